@@ -1,0 +1,31 @@
+# The two commands of the README; everything else is here for whoever works on the code.
+BUILD := build
+CMAKE_FLAGS ?=
+
+.PHONY: run test bench screenshot deps configure build clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD)
+
+run: build
+	@scripts/run-ladder $(BUILD)/src/ladder
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+bench: build
+	@QT_QPA_PLATFORM=offscreen scripts/run-bench $(BUILD)
+
+screenshot: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
+
+clean:
+	rm -rf $(BUILD)

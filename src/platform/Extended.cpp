@@ -1,0 +1,54 @@
+#include "Extended.h"
+
+#include <cmath>
+
+namespace {
+// The trajectory has always taken sine and cosine as 0 from here on, where the hardware gives up
+// reducing the argument; glibc would reduce it.
+constexpr Extended TrigArgumentLimit = 0x1p63L;
+} // namespace
+
+EError::EError(const QString &message) : utf8_(message.toStdString()) {}
+
+EInvalidOp::EInvalidOp() : EError(QStringLiteral("Invalid floating point operation")) {}
+
+EZeroDivide::EZeroDivide() : EError(QStringLiteral("Floating point division by zero")) {}
+
+EOverflow::EOverflow() : EError(QStringLiteral("Floating point overflow")) {}
+
+Extended Divide(Extended dividend, Extended divisor)
+{
+    if (divisor == 0) {
+        if (dividend == 0 || std::isnan(dividend))
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return Checked(dividend / divisor);
+}
+
+Extended Checked(Extended result)
+{
+    if (std::isnan(result))
+        throw EInvalidOp();
+    if (std::isinf(result))
+        throw EOverflow();
+    return result;
+}
+
+double ToDouble(Extended value)
+{
+    const double rounded = static_cast<double>(value);
+    if (std::isinf(rounded) && !std::isinf(value))
+        throw EOverflow();
+    return rounded;
+}
+
+Extended Sin(Extended radians)
+{
+    return std::fabs(radians) >= TrigArgumentLimit ? 0 : std::sin(radians);
+}
+
+Extended Cos(Extended radians)
+{
+    return std::fabs(radians) >= TrigArgumentLimit ? 0 : std::cos(radians);
+}
