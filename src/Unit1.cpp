@@ -1,0 +1,239 @@
+#include "Unit1.h"
+
+#include "NumberText.h"
+
+#include <cstdlib>
+#include <limits>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+const QColor clMoneyGreen(192, 220, 192);
+const QColor clYellow(255, 255, 0);
+const QColor clSkyBlue(166, 202, 240);
+
+// Fonts by their character height in pixels, falling back to the nearest sans-serif.
+QFont PixelFont(const QString &family, int pixelHeight, bool bold = false)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// The absolute value of an integer text. That of -2147483648 does not fit 32 bits either, so
+// that text fails like any other integer out of range instead of staying negative.
+int32_t Magnitude(const QString &text)
+{
+    const int32_t value = StrToInt(text);
+    if (value == std::numeric_limits<int32_t>::min())
+        throw InvalidInteger(text);
+    return std::abs(value);
+}
+
+template <class Control>
+Control *Place(QWidget *form, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new Control(form);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+TLabel *PlaceLabel(QWidget *form, const char *name, int left, int top, const QString &caption)
+{
+    auto *label = Place<TLabel>(form, name, left, top, 0, 0);
+    label->SetCaption(caption);
+    return label;
+}
+
+TLabel *FieldLabel(QWidget *form, const char *name, int top, const QString &caption)
+{
+    TLabel *label = PlaceLabel(form, name, 16, top, caption);
+    label->SetColor(clYellow);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+TEdit *PlaceEdit(QWidget *form, const char *name, int top, const QString &text)
+{
+    auto *edit = Place<TEdit>(form, name, 136, top, 57, 21);
+    edit->setText(text);
+    return edit;
+}
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : TForm(parent)
+{
+    BuildLayout();
+    DoCreate();
+}
+
+void TForm1::BuildLayout()
+{
+    setObjectName(QStringLiteral("Form1"));
+    SetCaption(QStringLiteral("Лестница"));
+    SetColor(clMoneyGreen);
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    move(192, 107);
+    SetOuterSize({680, 476});
+
+    // Creation order is drawing order: the frames lie beneath the labels.
+    Bevel1 = Place<TBevel>(this, "Bevel1", 8, 8, 193, 241);
+    Label1 = FieldLabel(this, "Label1", 56, QStringLiteral("Длина лестницы "));
+    Label2 = FieldLabel(this, "Label2", 88, QStringLiteral("Кол-во ступенек"));
+    Label3 = FieldLabel(this, "Label3", 120, QStringLiteral("Угол наклона "));
+    Label4 = FieldLabel(this, "Label4", 152, QStringLiteral("Шаг изм. угла"));
+    Label5 = FieldLabel(this, "Label5", 184, QStringLiteral("Расст. между ступ. "));
+    Label6 = FieldLabel(this, "Label6", 216, QStringLiteral("Номер ступеньки"));
+    Label7 = PlaceLabel(this, "Label7", 48, 24, QStringLiteral("Исходные данные"));
+    Label7->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Bevel2 = Place<TBevel>(this, "Bevel2", 8, 336, 193, 97);
+
+    Edit1 = PlaceEdit(this, "Edit1", 56, QStringLiteral("2"));
+    Edit2 = PlaceEdit(this, "Edit2", 88, QStringLiteral("10"));
+    Edit3 = PlaceEdit(this, "Edit3", 120, QStringLiteral("30"));
+    Edit4 = PlaceEdit(this, "Edit4", 152, QStringLiteral("1"));
+    Edit5 = PlaceEdit(this, "Edit5", 184, QString());
+    Edit5->SetEnabled(false);
+    Edit6 = PlaceEdit(this, "Edit6", 216, QStringLiteral("7"));
+
+    Chart1 = Place<TChart>(this, "Chart1", 207, 8, 458, 425);
+    Chart1->SetColor(clSkyBlue);
+    Chart1->SetTitle(QStringLiteral("Траектория падения Зорбанова"),
+                     PixelFont(QStringLiteral("Arial"), 12, true), Qt::black);
+    Series1 = new TLineSeries();
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->SetSeriesColor(Qt::red);
+    Chart1->AddSeries(Series1);
+
+    Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
+    Button1->SetCaption(QStringLiteral("Моделировать"));
+    Button1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, Edit6);
+    setTabOrder(Edit6, Button1);
+
+    // Handlers are wired once the stored texts are in, as a loaded window would be.
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    Button1->OnClick = [this](QObject *sender) { Button1Click(sender); };
+    Edit1->OnChange = [this](QObject *sender) { Edit1Change(sender); };
+    Edit2->OnChange = [this](QObject *sender) { Edit2Change(sender); };
+    Edit3->OnChange = [this](QObject *sender) { Edit3Change(sender); };
+    Edit4->OnChange = [this](QObject *sender) { Edit4Change(sender); };
+    Edit6->OnChange = [this](QObject *sender) { Edit6Change(sender); };
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    ReadParameters();
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    ReadParameters();
+    Simulate();
+}
+
+void TForm1::ReadParameters()
+{
+    LadderLength = StrToFloat(Edit1->Text());
+    StepCount = StrToInt(Edit2->Text());
+    StartAngle = StrToFloat(Edit3->Text());
+    AngleStep = StrToFloat(Edit4->Text());
+    StepSpacing = Divide(LadderLength, static_cast<Extended>(StepCount));
+    Edit5->SetText(FloatToStr(StepSpacing));
+    StepNumber = StrToInt(Edit6->Text());
+    PointX = 0;
+    PointY = 0;
+    Chart1->Series(0)->Clear();
+}
+
+Extended DegToRad(Extended a)
+{
+    return Checked(a * 3.141593L) / 180;
+}
+
+Extended TForm1::CalcX(Extended r)
+{
+    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
+    return Sin(r) * Checked(LadderLength - stepDistance);
+}
+
+Extended TForm1::CalcY(Extended r)
+{
+    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
+    return Cos(r) * stepDistance;
+}
+
+int TForm1::SweepPointCount() const
+{
+    if (StartAngle > 90)
+        return 0;
+    const QString refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
+    // Tilts are counted by the same additions the sweep makes, so the count is exact; a step that
+    // would need far more points is refused without counting.
+    if (!(AngleStep > 0) || (90 - StartAngle) / AngleStep > 2.0L * MaxSweepPoints)
+        throw EError(refusal.arg(MaxSweepPoints));
+    int count = 0;
+    for (Extended a = StartAngle; a <= 90; a = a + AngleStep) {
+        if (count == MaxSweepPoints || a + AngleStep == a)
+            throw EError(refusal.arg(MaxSweepPoints));
+        ++count;
+    }
+    return count;
+}
+
+void TForm1::Simulate()
+{
+    const int count = SweepPointCount();
+    const bool descending = LadderLength - static_cast<Extended>(StepNumber) * StepSpacing < 0;
+    Series1->Reserve(count, descending);
+    Extended a = StartAngle;
+    while (a <= 90) {
+        PointX = CalcX(DegToRad(a));
+        PointY = CalcY(DegToRad(a));
+        Series1->AddXY(ToDouble(PointX), ToDouble(PointY), QString(), clTeeColor);
+        a = a + AngleStep;
+    }
+}
+
+void TForm1::CorrectRealSign(TEdit *edit)
+{
+    if (StrToFloat(edit->Text()) >= 0)
+        return;
+    edit->SetText(FloatToStr(-StrToFloat(edit->Text())));
+}
+
+void TForm1::Edit1Change(QObject *)
+{
+    CorrectRealSign(Edit1);
+}
+
+void TForm1::Edit3Change(QObject *)
+{
+    CorrectRealSign(Edit3);
+}
+
+void TForm1::Edit4Change(QObject *)
+{
+    CorrectRealSign(Edit4);
+}
+
+void TForm1::Edit2Change(QObject *)
+{
+    Edit2->SetText(IntToStr(Magnitude(Edit2->Text())));
+}
+
+void TForm1::Edit6Change(QObject *)
+{
+    const int32_t k = StrToInt(Edit6->Text());
+    const int32_t n = StrToInt(Edit2->Text());
+    if (k > n)
+        Edit6->SetText(Edit2->Text());
+    Edit6->SetText(IntToStr(Magnitude(Edit6->Text())));
+}

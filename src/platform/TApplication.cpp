@@ -1,0 +1,83 @@
+#include "TApplication.h"
+
+#include "Extended.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(int &argc, char **argv)
+{
+    // A test runner may have made the Qt application already.
+    if (!QApplication::instance())
+        qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    mainForm_.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+int TApplication::Run()
+{
+    if (!mainForm_)
+        return 0;
+    mainForm_->show();
+    return QApplication::exec();
+}
+
+QString TApplication::Title() const
+{
+    return QCoreApplication::applicationName();
+}
+
+void TApplication::HandleException(std::exception_ptr exception) noexcept
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const EError &error) {
+        ShowError(error.Message());
+    } catch (const std::exception &error) {
+        ShowError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Unknown error"));
+    }
+}
+
+void TApplication::ShowError(const QString &message) noexcept
+{
+    try {
+        const QString text = ErrorText(message);
+        if (errorHandler_)
+            errorHandler_(Title(), text);
+        else
+            ShowErrorBox(Title(), text);
+    } catch (...) {
+        // A failure while reporting a failure has nowhere left to go.
+    }
+}
+
+void TApplication::SetErrorHandler(ErrorHandler handler)
+{
+    errorHandler_ = std::move(handler);
+}
+
+QString TApplication::ErrorText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void TApplication::ShowErrorBox(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

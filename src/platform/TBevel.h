@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+
+// A sunken rectangular frame drawn beneath the controls that lie on it.
+class TBevel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TBevel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,33 @@
+#include "TEdit.h"
+
+#include "TApplication.h"
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
+}
+
+void TEdit::SetText(const QString &text)
+{
+    ++settingText_;
+    setText(text);
+    --settingText_;
+    if (nestedFailure_)
+        std::rethrow_exception(std::exchange(nestedFailure_, nullptr));
+}
+
+void TEdit::Changed()
+{
+    if (!OnChange)
+        return;
+    if (settingText_ > 0) {
+        // Qt is between SetText and this handler: carry the failure past it to SetText.
+        try {
+            OnChange(this);
+        } catch (...) {
+            nestedFailure_ = std::current_exception();
+        }
+        return;
+    }
+    Application->Guard([this] { OnChange(this); });
+}

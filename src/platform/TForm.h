@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+// A top-level window of fixed-position controls. Its outer size counts the frame and title bar
+// that the window system adds; it opens centred on the screen.
+class TForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using CreateHandler = std::function<void(QObject *sender)>;
+
+    explicit TForm(QWidget *parent = nullptr);
+
+    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+    void SetColor(const QColor &color);
+    void SetOuterSize(const QSize &size);
+
+    CreateHandler OnCreate;
+
+protected:
+    // Runs OnCreate; the form calls it once its controls exist.
+    void DoCreate();
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FitOuterSize();
+    void MoveToScreenCentre();
+
+    QSize outerSize_;
+    bool shown_ = false;
+};

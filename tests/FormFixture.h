@@ -1,0 +1,67 @@
+#pragma once
+
+// A fresh ladder window per test, shown offscreen, with the error path recording what it would
+// have shown instead of opening a modal box.
+
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+class FormFixture
+{
+public:
+    FormFixture() : form_(std::make_unique<TForm1>())
+    {
+        Application->SetErrorHandler([this](const QString &caption, const QString &text) {
+            captions << caption;
+            errors << text;
+        });
+        form_->show();
+        if (!QTest::qWaitForWindowExposed(form_.get()))
+            qFatal("the window was never exposed");
+    }
+    ~FormFixture() { Application->SetErrorHandler({}); }
+
+    TForm1 &operator*() const { return *form_; }
+    TForm1 *operator->() const { return form_.get(); }
+
+    // Replaces a field's text the way a user does: select all, then type.
+    void Retype(TEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    void ClickSimulate()
+    {
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The errors since the last call.
+    QStringList TakeErrors() { return std::exchange(errors, {}); }
+
+    QStringList errors;
+    QStringList captions;
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+// The program's application object around the test runner's Qt application.
+#define LADDER_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TApplication application(argc, argv);                                                      \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,467 @@
+// The window as a user meets it: start-up, the Simulate command, the trajectory and its errors.
+#include "FormFixture.h"
+#include "NumberText.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+const QString Refusal = QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек.");
+
+struct Inputs
+{
+    QString length, count, start, step, number;
+};
+
+} // namespace
+Q_DECLARE_METATYPE(Inputs)
+
+namespace {
+// Puts texts into the fields as a paste would, each running its change handler.
+void Enter(TForm1 &form, const Inputs &inputs)
+{
+    form.Edit1->setText(inputs.length);
+    form.Edit2->setText(inputs.count);
+    form.Edit3->setText(inputs.start);
+    form.Edit4->setText(inputs.step);
+    form.Edit6->setText(inputs.number);
+}
+} // namespace
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void startUpShowsStoredValuesAndEmptyChart()
+    {
+        FormFixture form;
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("2"));
+        QCOMPARE(form->Edit2->Text(), QStringLiteral("10"));
+        QCOMPARE(form->Edit3->Text(), QStringLiteral("30"));
+        QCOMPARE(form->Edit4->Text(), QStringLiteral("1"));
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0.2"));
+        QCOMPARE(form->Edit6->Text(), QStringLiteral("7"));
+        QCOMPARE(form->StepSpacing, 2.0L / 10);
+        QCOMPARE(form->Series1->Count(), 0);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    void commaLocaleShowsCommaSpacing()
+    {
+        QLocale::setDefault(QLocale(QLocale::German));
+        FormFixture form;
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0,2"));
+        form.Retype(form->Edit1, QStringLiteral("2,5"));
+        form.ClickSimulate();
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0,25"));
+        QCOMPARE(form->Series1->Count(), 61);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    void simulateDrawsTheStoredTrajectory()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        const TLineSeries &series = *form->Series1;
+        QCOMPARE(series.Count(), 61);
+        QVERIFY(std::fabs(series.XValue(0) - 0.3) < 1e-7);
+        QVERIFY(std::fabs(series.YValue(0) - 1.2124355) < 1e-7);
+        QVERIFY(std::fabs(series.XValue(60) - 0.6) < 1e-7);
+        QVERIFY(std::fabs(series.YValue(60) + 2.42e-7) < 0.01e-7);
+        for (int i = 1; i < series.Count(); ++i)
+            QVERIFY(series.XValue(i - 1) <= series.XValue(i));
+        // The model keeps the last point at extended precision.
+        QCOMPARE(static_cast<double>(form->PointY), series.YValue(60));
+        QCOMPARE(form->StartAngle, 30.0L);
+
+        form.ClickSimulate();
+        QCOMPARE(series.Count(), 61);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    void chartDrawsOnceBackInTheEventLoop()
+    {
+        FormFixture form;
+        form->Button1Click(form->Button1);
+        QCOMPARE(form->Chart1->DrawnSeries(0)->count(), 0);
+        QApplication::processEvents();
+        QVERIFY(form->Chart1->DrawnSeries(0)->count() > 0);
+        const QValueAxis *x = form->Chart1->AxisX();
+        const QValueAxis *y = form->Chart1->AxisY();
+        QCOMPARE(x->min(), form->Series1->XValue(0));
+        QCOMPARE(x->max(), form->Series1->XValue(60));
+        QCOMPARE(y->min(), form->Series1->YValue(60));
+        QCOMPARE(y->max(), form->Series1->YValue(0));
+    }
+
+    void buttonAnswersTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+    void buttonAnswersTheKeyboard()
+    {
+        QFETCH(int, key);
+        FormFixture form;
+        form->Button1->setFocus();
+        QTest::keyClick(form->Button1, Qt::Key(key));
+        QCOMPARE(form->Series1->Count(), 61);
+    }
+
+    void sweepCounts_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<int>("count");
+        QTest::newRow("stored") << Inputs{"2", "10", "30", "1", "7"} << 61;
+        QTest::newRow("start at 90") << Inputs{"2", "10", "90", "1", "7"} << 1;
+        QTest::newRow("start above 90") << Inputs{"2", "10", "90.5", "1", "7"} << 0;
+        // The last accumulated tilt is 89.9999999999999992, just below 90.
+        QTest::newRow("step 0.1") << Inputs{"2", "10", "30", "0.1", "7"} << 601;
+        QTest::newRow("step 0.5 from 0") << Inputs{"2", "10", "0", "0.5", "7"} << 181;
+        QTest::newRow("step past 90") << Inputs{"2", "10", "30", "100", "7"} << 1;
+    }
+    void sweepCounts()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(int, count);
+        FormFixture form;
+        Enter(*form, inputs);
+        form.ClickSimulate();
+        QCOMPARE(form.errors, QStringList());
+        QCOMPARE(form->Series1->Count(), count);
+    }
+
+    void stepPositions_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("k = 0 on the floor") << Inputs{"2", "10", "30", "1", "0"} << "floor";
+        QTest::newRow("k = N on the wall") << Inputs{"2", "10", "30", "1", "10"} << "wall";
+        QTest::newRow("k = N, N = 3") << Inputs{"1", "3", "0", "5", "3"} << "wall";
+        QTest::newRow("L = 0 at the corner") << Inputs{"0", "10", "30", "1", "7"} << "corner";
+    }
+    void stepPositions()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(QString, shape);
+        FormFixture form;
+        Enter(*form, inputs);
+        form.ClickSimulate();
+        const TLineSeries &series = *form->Series1;
+        QVERIFY(series.Count() > 1);
+        const double length = form->LadderLength;
+        Extended a = form->StartAngle;
+        for (int i = 0; i < series.Count(); ++i, a += form->AngleStep) {
+            const double r = static_cast<double>(DegToRad(a));
+            if (shape == "floor") {
+                QCOMPARE(series.YValue(i), 0.0);
+                QVERIFY(std::fabs(series.XValue(i) - length * std::sin(r)) < 1e-15);
+            } else if (shape == "wall") {
+                QVERIFY(std::fabs(series.XValue(i)) < 1e-15);
+                QVERIFY(std::fabs(series.YValue(i) - length * std::cos(r)) < 1e-15);
+            } else {
+                QCOMPARE(series.XValue(i), 0.0);
+                QCOMPARE(series.YValue(i), 0.0);
+            }
+        }
+    }
+
+    void stepAboveCountRunsInReverse()
+    {
+        FormFixture form;
+        form->Edit6->setText(QStringLiteral("7"));
+        form->Edit2->setText(QStringLiteral("5"));
+        QCOMPARE(form->Edit6->Text(), QStringLiteral("7"));
+        form.ClickSimulate();
+        const TLineSeries &series = *form->Series1;
+        QCOMPARE(series.Count(), 61);
+        // Tilting further moves the point further behind the wall: the first point held is the
+        // last one computed (90 degrees, lowest), the last is the first (30 degrees, highest).
+        for (int i = 0; i < series.Count(); ++i)
+            QVERIFY(series.XValue(i) < 0);
+        for (int i = 1; i < series.Count(); ++i) {
+            QVERIFY(series.XValue(i - 1) <= series.XValue(i));
+            QVERIFY(series.YValue(i - 1) < series.YValue(i));
+        }
+        QCOMPARE(series.XValue(0), static_cast<double>(form->PointX));
+        QVERIFY(std::fabs(series.XValue(60) - -0.4) < 1e-7);
+    }
+
+    void readInFailures_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stepsDone"); // read-in steps that took effect before the failure
+        QTest::newRow("length") << 1 << "x"
+                                << "'x' is not a valid floating point value." << 0;
+        QTest::newRow("count") << 2 << "1.5"
+                               << "'1.5' is not a valid integer value." << 1;
+        QTest::newRow("start") << 3 << ""
+                               << "'' is not a valid floating point value." << 2;
+        QTest::newRow("step") << 4 << "1,5"
+                              << "'1,5' is not a valid floating point value." << 3;
+        QTest::newRow("count 0") << 2 << "0"
+                                 << "Floating point division by zero." << 4;
+        QTest::newRow("number") << 6 << "q"
+                                << "'q' is not a valid integer value." << 6;
+    }
+    void readInFailures()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(int, stepsDone);
+        FormFixture form;
+        form.ClickSimulate();
+        QCOMPARE(form->Series1->Count(), 61);
+        // New values everywhere, so that what the read-in took over before failing shows.
+        Enter(*form, {"3", "6", "40", "2", "5"});
+        TEdit *const edits[] = {nullptr,     form->Edit1, form->Edit2, form->Edit3,
+                                form->Edit4, nullptr,     form->Edit6};
+        edits[field]->setText(text);
+        form.TakeErrors();
+
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList{message});
+        QCOMPARE(form->LadderLength, stepsDone >= 1 ? 3.0L : 2.0L);
+        QCOMPARE(form->StepCount, stepsDone >= 2 ? (field == 2 ? 0 : 6) : 10);
+        QCOMPARE(form->StartAngle, stepsDone >= 3 ? 40.0L : 30.0L);
+        QCOMPARE(form->AngleStep, stepsDone >= 4 ? 2.0L : 1.0L);
+        QCOMPARE(form->Edit5->Text(),
+                 stepsDone >= 5 ? QStringLiteral("0.5") : QStringLiteral("0.2"));
+        QCOMPARE(form->StepNumber, 7);
+        QCOMPARE(form->Series1->Count(), 61);
+    }
+
+    void zeroLengthOverZeroCountIsInvalid()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        form->Edit1->setText(QStringLiteral("0"));
+        form->Edit2->setText(QStringLiteral("0"));
+        form.ClickSimulate();
+        QCOMPARE(form.errors, QStringList{"Invalid floating point operation."});
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0.2"));
+        QCOMPARE(form->Series1->Count(), 61);
+    }
+
+    void coordinateBeyondDoubleStopsTheSweep()
+    {
+        FormFixture form;
+        Enter(*form, {"2e308", "1", "30", "1", "0"});
+        form.ClickSimulate();
+        QCOMPARE(form.errors, QStringList{"Floating point overflow."});
+        // 2e308 sin a fits a double up to 64 degrees.
+        const TLineSeries &series = *form->Series1;
+        QCOMPARE(series.Count(), 35);
+        QVERIFY(series.XValue(34) <= DBL_MAX);
+        QVERIFY(std::isinf(static_cast<double>(form->PointX)));
+    }
+
+    void tooSmallStepIsRefused_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("zero") << "30"
+                              << "0";
+        QTest::newRow("no advance at 90") << "89.99999"
+                                          << "1e-30";
+        QTest::newRow("far too many") << "0"
+                                      << "1e-12";
+        QTest::newRow("just too many") << "0"
+                                       << "8e-6";
+        QTest::newRow("stalls before 90") << "89.9999999999999"
+                                          << "1e-22";
+    }
+    void tooSmallStepIsRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, step);
+        FormFixture form;
+        form.ClickSimulate();
+        form->Edit3->setText(start);
+        form->Edit4->setText(step);
+        form.ClickSimulate();
+        QCOMPARE(form.errors, QStringList{Refusal});
+        QCOMPARE(form->Series1->Count(), 0);
+    }
+
+    void errorBoxIsModalWithIconOkAndFullStop()
+    {
+        FormFixture form;
+        Application->SetErrorHandler({});
+        form->Edit2->setText(QStringLiteral("0"));
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QList<QMessageBox::StandardButton> buttons;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton *button : box->buttons())
+                buttons << box->standardButton(button);
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(5);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        poll.stop();
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(title, Application->Title());
+        QCOMPARE(text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    }
+
+    void errorTextEndsInFullStop_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("cyrillic") << "точек"
+                                  << "точек.";
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("quote") << "'x'"
+                               << "'x'";
+        QTest::newRow("digit") << "10"
+                               << "10.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void errorTextEndsInFullStop()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(TApplication::ErrorText(message), text);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("Bevel1") << "Bevel1" << QRect(8, 8, 193, 241) << "TBevel";
+        QTest::newRow("Bevel2") << "Bevel2" << QRect(8, 336, 193, 97) << "TBevel";
+        QTest::newRow("Edit1") << "Edit1" << QRect(136, 56, 57, 21) << "TEdit";
+        QTest::newRow("Edit2") << "Edit2" << QRect(136, 88, 57, 21) << "TEdit";
+        QTest::newRow("Edit3") << "Edit3" << QRect(136, 120, 57, 21) << "TEdit";
+        QTest::newRow("Edit4") << "Edit4" << QRect(136, 152, 57, 21) << "TEdit";
+        QTest::newRow("Edit5") << "Edit5" << QRect(136, 184, 57, 21) << "TEdit";
+        QTest::newRow("Edit6") << "Edit6" << QRect(136, 216, 57, 21) << "TEdit";
+        QTest::newRow("Chart1") << "Chart1" << QRect(207, 8, 458, 425) << "TChart";
+        QTest::newRow("Button1") << "Button1" << QRect(48, 368, 113, 41) << "TButton";
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, className);
+        FormFixture form;
+        auto *control = form->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QVERIFY(form->rect().contains(control->geometry()));
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("yellow");
+        QTest::newRow("Label1") << "Label1" << QPoint(16, 56) << "Длина лестницы " << true;
+        QTest::newRow("Label2") << "Label2" << QPoint(16, 88) << "Кол-во ступенек" << true;
+        QTest::newRow("Label3") << "Label3" << QPoint(16, 120) << "Угол наклона " << true;
+        QTest::newRow("Label4") << "Label4" << QPoint(16, 152) << "Шаг изм. угла" << true;
+        QTest::newRow("Label5") << "Label5" << QPoint(16, 184) << "Расст. между ступ. " << true;
+        QTest::newRow("Label6") << "Label6" << QPoint(16, 216) << "Номер ступеньки" << true;
+        QTest::newRow("Label7") << "Label7" << QPoint(48, 24) << "Исходные данные" << false;
+    }
+    void labels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, position);
+        QFETCH(QString, caption);
+        QFETCH(bool, yellow);
+        FormFixture form;
+        auto *label = form->findChild<TLabel *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(label->pos(), position);
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(label->width(), metrics.horizontalAdvance(caption));
+        QCOMPARE(label->height(), metrics.height());
+        QCOMPARE(label->autoFillBackground(), yellow);
+        if (yellow)
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(label->font().bold(), !yellow);
+        QCOMPARE(label->font().pixelSize(), 11);
+    }
+
+    void windowAndChartSettings()
+    {
+        FormFixture form;
+        QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Лестница"));
+        QCOMPARE(form->frameGeometry().size(), QSize(680, 476));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(192, 220, 192));
+        QCOMPARE(form->font().pixelSize(), 11);
+        QVERIFY(!form->Edit5->Enabled());
+        QCOMPARE(form->Button1->text(), QStringLiteral("Моделировать"));
+        QVERIFY(form->Button1->font().bold());
+        const QRect screen = form->screen()->availableGeometry();
+        QCOMPARE(form->frameGeometry().center(), screen.center());
+
+        const QChart *chart = form->Chart1->Chart();
+        QCOMPARE(chart->title(), QStringLiteral("Траектория падения Зорбанова"));
+        QVERIFY(chart->titleFont().bold());
+        QCOMPARE(chart->titleFont().pixelSize(), 12);
+        QCOMPARE(chart->titleBrush().color(), QColor(Qt::black));
+        QCOMPARE(chart->backgroundBrush().color(), QColor(166, 202, 240));
+        QVERIFY(!chart->isPlotAreaBackgroundVisible());
+        QVERIFY(!chart->legend()->isVisible());
+        QCOMPARE(form->Chart1->SeriesCount(), 1);
+        QCOMPARE(form->Chart1->Series(0), form->Series1);
+        QCOMPARE(form->Series1->objectName(), QStringLiteral("Series1"));
+        QLineSeries *drawn = form->Chart1->DrawnSeries(0);
+        QCOMPARE(drawn->pen().color(), QColor(255, 0, 0));
+        QVERIFY(!drawn->pointsVisible());
+        QCOMPARE(drawn->attachedAxes().size(), 2);
+    }
+
+    void tabOrderSkipsSpacingAndChart()
+    {
+        FormFixture form;
+        form->Edit1->setFocus();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order,
+                 (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Button1", "Edit1"}));
+    }
+};
+
+LADDER_TEST_MAIN(TestForm)
+#include "tst_form.moc"
