@@ -2,6 +2,9 @@
 #include "FormFixture.h"
 
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 // One user action on a field: typing keys one by one, pasting a text over the whole field, or
@@ -213,6 +216,28 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Backspace);
         QCOMPARE(form->Edit1->Text(), QStringLiteral("2"));
         QCOMPARE(form.errors.size(), 1);
+    }
+
+    void realBoxWhileTypingLeavesTheFieldAsTyped()
+    {
+        FormFixture form;
+        Application->SetErrorHandler({});
+        QStringList shown;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(5);
+        form->Edit3->setFocus();
+        form->Edit3->selectAll();
+        QTest::keyClicks(form->Edit3, QStringLiteral("-7"));
+        poll.stop();
+        QCOMPARE(shown, QStringList{FloatMessage("-")});
+        QCOMPARE(form->Edit3->Text(), QStringLiteral("7"));
+        QTRY_COMPARE(QApplication::focusWidget(), form->Edit3);
     }
 
     void emptiedLengthFailsTheReadInToo()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 TApplication *Application = nullptr;
@@ -76,8 +77,15 @@ QString TApplication::ErrorText(const QString &message)
 
 void TApplication::ShowErrorBox(const QString &caption, const QString &text)
 {
+    // The user goes on typing where the box interrupted: give the focus back once it is closed,
+    // whether or not the window system reactivates the window.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    if (focus) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
