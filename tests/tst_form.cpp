@@ -449,6 +449,23 @@ private slots:
         QCOMPARE(drawn->attachedAxes().size(), 2);
     }
 
+    void resizingMovesNothing()
+    {
+        FormFixture form;
+        QList<QRect> before;
+        const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const QWidget *control : controls)
+            before << control->geometry();
+        form->resize(900, 700);
+        QApplication::processEvents();
+        form->resize(300, 200);
+        QApplication::processEvents();
+        QList<QRect> after;
+        for (const QWidget *control : controls)
+            after << control->geometry();
+        QCOMPARE(after, before);
+    }
+
     void tabOrderSkipsSpacingAndChart()
     {
         FormFixture form;
