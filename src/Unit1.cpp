@@ -191,14 +191,19 @@ int TForm1::SweepPointCount() const
 void TForm1::Simulate()
 {
     const int count = SweepPointCount();
-    const bool descending = LadderLength - static_cast<Extended>(StepNumber) * StepSpacing < 0;
-    Series1->Reserve(count, descending);
-    Extended a = StartAngle;
-    while (a <= 90) {
-        PointX = CalcX(DegToRad(a));
-        PointY = CalcY(DegToRad(a));
+    if (count == 0)
+        return;
+    // CalcX and CalcY of every tilt, with the distances that stay the same taken out of the loop
+    // and the sine and cosine from one call: the same values, for half the trigonometry.
+    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
+    const Extended freeLength = Checked(LadderLength - stepDistance);
+    Series1->Reserve(count, freeLength < 0);
+    for (Extended a = StartAngle; a <= 90; a = a + AngleStep) {
+        Extended sine, cosine;
+        SinCos(DegToRad(a), sine, cosine);
+        PointX = sine * freeLength;
+        PointY = cosine * stepDistance;
         Series1->AddXY(ToDouble(PointX), ToDouble(PointY), QString(), clTeeColor);
-        a = a + AngleStep;
     }
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr Extended TrigArgumentLimit = 0x1p63L;
 } // namespace
 
-EError::EError(const QString &message) : utf8_(message.toStdString()) {}
+EError::EError(const QString &message) : message_(message), utf8_(message.toStdString()) {}
 
 EInvalidOp::EInvalidOp() : EError(QStringLiteral("Invalid floating point operation")) {}
 
@@ -51,4 +51,13 @@ Extended Sin(Extended radians)
 Extended Cos(Extended radians)
 {
     return std::fabs(radians) >= TrigArgumentLimit ? 0 : std::cos(radians);
+}
+
+void SinCos(Extended radians, Extended &sine, Extended &cosine)
+{
+    if (std::fabs(radians) >= TrigArgumentLimit) {
+        sine = cosine = 0;
+        return;
+    }
+    sincosl(radians, &sine, &cosine);
 }

@@ -17,9 +17,11 @@ class EError : public std::exception
 public:
     explicit EError(const QString &message);
     const char *what() const noexcept override { return utf8_.c_str(); }
-    QString Message() const { return QString::fromUtf8(utf8_); }
+    // Kept as given: UTF-8 has no form for an unpaired surrogate, which a quoted text may hold.
+    QString Message() const { return message_; }
 
 private:
+    QString message_;
     std::string utf8_;
 };
 
@@ -58,3 +60,5 @@ double ToDouble(Extended value);
 // Sine and cosine at extended precision; 0 for an argument of magnitude 2^63 or more.
 Extended Sin(Extended radians);
 Extended Cos(Extended radians);
+// Both from one call, bit for bit the values of Sin and Cos, in about the time of one of them.
+void SinCos(Extended radians, Extended &sine, Extended &cosine);

@@ -6,7 +6,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -37,9 +39,16 @@ double NiceStep(double span)
     return static_cast<double>(nice * power);
 }
 
-void SetAxisRange(QValueAxis *axis, double minimum, double maximum)
+// Flat caps, so that a segment lights only the pixels whose centres it passes, which is what the
+// reduction to the plot's pixels relies on.
+QPen LinePen(const QColor &color)
 {
-    WidenZeroSpan(minimum, maximum);
+    return QPen(color, 1, Qt::SolidLine, Qt::FlatCap);
+}
+
+// Ticks at round values of the range; the range itself is left as it is.
+void SetTicks(QValueAxis *axis, double minimum, double maximum)
+{
     const double step = NiceStep(maximum - minimum);
     if (std::isfinite(step) && step > 0) {
         axis->setTickType(QValueAxis::TicksDynamic);
@@ -48,13 +57,38 @@ void SetAxisRange(QValueAxis *axis, double minimum, double maximum)
     } else {
         axis->setTickType(QValueAxis::TicksFixed);
     }
+}
+
+void SetAxisRange(QValueAxis *axis, double minimum, double maximum)
+{
+    WidenZeroSpan(minimum, maximum);
+    SetTicks(axis, minimum, maximum);
     axis->setRange(minimum, maximum);
 }
+
+// Qt 6.4's QChartView looks at the item under a pressed mouse without checking that there is
+// one; where there is none, the press skips it.
+class ChartView : public QChartView
+{
+public:
+    using QChartView::QChartView;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (itemAt(event->position().toPoint()))
+            QChartView::mousePressEvent(event);
+        else
+            QGraphicsView::mousePressEvent(event);
+    }
+};
 } // namespace
 
+// The view gets the chart at its birth: setChart would make it lay out a chart of its own and
+// then ours, a millisecond or two of start-up each.
 TChart::TChart(QWidget *parent)
-    : QWidget(parent), view_(new QChartView(this)), chart_(new QChart()),
-      axisX_(new QValueAxis(chart_)), axisY_(new QValueAxis(chart_))
+    : QWidget(parent), chart_(new QChart()), axisX_(new QValueAxis(chart_)),
+      axisY_(new QValueAxis(chart_)), view_(new ChartView(chart_, this))
 {
     chart_->setBackgroundRoundness(0);
     chart_->setDropShadowEnabled(false);
@@ -66,11 +100,17 @@ TChart::TChart(QWidget *parent)
         axis->setLabelFormat(QStringLiteral("%.6g"));
         axis->setRange(0, 1);
     }
-    view_->setChart(chart_);
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setFrameShape(QFrame::NoFrame);
     view_->setFocusPolicy(Qt::NoFocus);
-    view_->setStyleSheet(QStringLiteral("background: transparent"));
+    // The panel's colour shows where the chart does not paint; a style sheet would cost more at
+    // start-up and would reach the zoom's rubber band too.
+    view_->viewport()->setAutoFillBackground(false);
+    view_->setRubberBand(QChartView::RectangleRubberBand);
+    // Zooming and resizing change which points show on which pixels.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { Reduce(false); });
+    connect(axisX_, &QValueAxis::rangeChanged, this, &TChart::AxisRangeChanged);
+    connect(axisY_, &QValueAxis::rangeChanged, this, &TChart::AxisRangeChanged);
 }
 
 TChart::~TChart() = default;
@@ -96,7 +136,7 @@ void TChart::AddSeries(TLineSeries *series)
     series->setParent(this);
     series->chart_ = this;
     auto *drawn = new QLineSeries(chart_);
-    drawn->setPen(QPen(series->SeriesColor(), 1));
+    drawn->setPen(LinePen(series->SeriesColor()));
     drawn->setPointsVisible(false);
     chart_->addSeries(drawn);
     drawn->attachAxis(axisX_);
@@ -105,10 +145,8 @@ void TChart::AddSeries(TLineSeries *series)
     ScheduleRefresh();
 }
 
-void TChart::ScheduleRefresh()
+void TChart::PostRefresh()
 {
-    if (refreshPending_)
-        return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, &TChart::Refresh);
 }
@@ -116,16 +154,38 @@ void TChart::ScheduleRefresh()
 void TChart::Refresh()
 {
     refreshPending_ = false;
+    for (const SeriesPair &pair : series_)
+        pair.drawn->setPen(LinePen(pair.source->SeriesColor()));
     UpdateAxes();
-    for (const SeriesPair &pair : series_) {
-        const TLineSeries &source = *pair.source;
-        QList<QPointF> points;
-        points.reserve(source.Count());
-        for (int i = 0; i < source.Count(); ++i)
-            points.append(source.Point(i));
-        pair.drawn->setPen(QPen(source.SeriesColor(), 1));
-        pair.drawn->replace(points);
-    }
+    Reduce(true);
+}
+
+PixelMapping TChart::Mapping() const
+{
+    // Whole pixels between the view and the device do not change which pixels a line lights.
+    const QRectF plot = chart_->plotArea();
+    const QRectF inView = view_->viewportTransform().mapRect(chart_->mapRectToScene(plot));
+    return {axisX_->min(), axisX_->max(), axisY_->min(), axisY_->max(), inView};
+}
+
+void TChart::Reduce(bool dataChanged)
+{
+    const PixelMapping mapping = Mapping();
+    if (!dataChanged && mapping == reducedFor_)
+        return;
+    reducedFor_ = mapping;
+    for (const SeriesPair &pair : series_)
+        pair.drawn->replace(ReduceToPixels(pair.source->Points(), mapping));
+}
+
+void TChart::AxisRangeChanged()
+{
+    if (settingRanges_)
+        return;
+    // A zoom: ticks for the new range, and the points that show in it.
+    for (QValueAxis *axis : {axisX_, axisY_})
+        SetTicks(axis, axis->min(), axis->max());
+    Reduce(false);
 }
 
 void TChart::UpdateAxes()
@@ -146,6 +206,7 @@ void TChart::UpdateAxes()
     }
     if (!any)
         return;
+    const QScopedValueRollback guard(settingRanges_, true);
     SetAxisRange(axisX_, minX, maxX);
     SetAxisRange(axisY_, minY, maxY);
 }

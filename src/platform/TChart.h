@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PointReduction.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -14,6 +16,8 @@ class TLineSeries;
 
 // A flat chart panel with a title, a left and a bottom axis that take their ranges from the data,
 // and line series. Series changes are gathered and drawn once control is back in the event loop.
+// A left drag over the plot zooms into the dragged rectangle, a right click zooms out; the next
+// change of the data brings the ranges back to the data.
 class TChart : public QWidget
 {
     Q_OBJECT
@@ -33,8 +37,10 @@ public:
     QChartView *View() const { return view_; }
     QValueAxis *AxisX() const { return axisX_; }
     QValueAxis *AxisY() const { return axisY_; }
-    // What Qt Charts draws for a series.
+    // What Qt Charts draws for a series: only the points that show on the plot's pixels.
     QLineSeries *DrawnSeries(int index) const { return series_.at(index).drawn; }
+    // Where the x axis lands in the view's pixels now.
+    PixelMapping Mapping() const;
 
     // Brings what Qt Charts draws up to date with the series now, instead of in the event loop.
     void Refresh();
@@ -45,18 +51,29 @@ protected:
 
 private:
     friend class TLineSeries;
-    void ScheduleRefresh();
+    void ScheduleRefresh()
+    {
+        if (!refreshPending_)
+            PostRefresh();
+    }
+    void PostRefresh();
     void UpdateAxes();
+    // Hands each series' points for the current plot to Qt Charts, unless that is done already.
+    void Reduce(bool dataChanged);
+    void AxisRangeChanged();
 
-    struct SeriesPair {
+    struct SeriesPair
+    {
         TLineSeries *source;
         QLineSeries *drawn;
     };
 
-    QChartView *view_;
     QChart *chart_;
     QValueAxis *axisX_;
     QValueAxis *axisY_;
+    QChartView *view_;
     std::vector<SeriesPair> series_;
+    PixelMapping reducedFor_;
     bool refreshPending_ = false;
+    bool settingRanges_ = false;
 };

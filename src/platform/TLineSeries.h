@@ -5,8 +5,9 @@
 #include <QPointF>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 class TChart;
 
@@ -22,24 +23,24 @@ class TLineSeries : public QObject
 
 public:
     explicit TLineSeries(QObject *parent = nullptr);
+    ~TLineSeries() override;
 
     QColor SeriesColor() const { return color_; }
     void SetSeriesColor(const QColor &color);
 
+    // Drops the points and gives their memory back.
     void Clear();
     // Returns the index the point lands at.
     int AddXY(double x, double y, QString label = {}, TColor color = clTeeColor);
     // Room for this many more points, at the end where they will arrive.
     void Reserve(int count, bool descending);
 
-    int Count() const { return static_cast<int>(before_.size() + after_.size()); }
+    int Count() const { return static_cast<int>(end_ - begin_); }
     double XValue(int index) const { return Point(index).x(); }
     double YValue(int index) const { return Point(index).y(); }
-    const QPointF &Point(int index) const
-    {
-        const int before = static_cast<int>(before_.size());
-        return index < before ? before_[before - 1 - index] : after_[index - before];
-    }
+    const QPointF &Point(int index) const { return store_[begin_ + index]; }
+    // All points in order, contiguous.
+    std::span<const QPointF> Points() const { return {store_ + begin_, end_ - begin_}; }
 
     double MinY() const { return minY_; }
     double MaxY() const { return maxY_; }
@@ -48,12 +49,16 @@ private:
     friend class TChart;
 
     int InsertionIndex(double x) const;
+    // Moves the points into a new block with this much free room before and after them.
+    void Reallocate(size_t front, size_t back);
     void Changed();
 
-    // The points in order are before_ reversed, then after_: both ends grow in amortised
-    // constant time, so a sweep that runs in descending x stays linear.
-    std::vector<QPointF> before_;
-    std::vector<QPointF> after_;
+    // The points are store_[begin_, end_) with free room on both sides, so that a sweep grows at
+    // either end in amortised constant time and the points stay one array for drawing.
+    QPointF *store_ = nullptr;
+    size_t capacity_ = 0;
+    size_t begin_ = 0;
+    size_t end_ = 0;
     double minY_ = 0;
     double maxY_ = 0;
     QColor color_ = Qt::red;

@@ -1,0 +1,401 @@
+// The figures of `make bench`, printed as one table: the sweep beside a bare loop of its
+// arithmetic, painting the chart after sweeps of different sizes, a click to the painted chart,
+// the peak memory of the largest sweep, and the start-up beside a minimal chart program. The
+// last two run other programs of this folder as child processes.
+#include "SweepSetup.h"
+#include "TApplication.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineSeries>
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+constexpr long long ClickPoints = 1'000'001;
+constexpr long long MemoryPoints = MaxSweepPoints;
+constexpr int StartUpRuns = 31;
+
+TForm1 &Window()
+{
+    static TForm1 *form = [] {
+        auto *window = new TForm1();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("the window was never exposed");
+        Settle();
+        return window;
+    }();
+    return *form;
+}
+
+// The sweep's arithmetic and nothing more: the same long double operations and one sincosl a
+// tilt, into two vectors reserved ahead.
+void BareLoop(long long points)
+{
+    const Extended step = StepFor(points);
+    const Extended stepDistance = 7 * 0.2L;
+    const Extended freeLength = 2 - stepDistance;
+    std::vector<double> xs, ys;
+    xs.reserve(static_cast<size_t>(points));
+    ys.reserve(static_cast<size_t>(points));
+    for (Extended a = 30; a <= 90; a = a + step) {
+        Extended sine, cosine;
+        sincosl(a * 3.141593L / 180, &sine, &cosine);
+        xs.push_back(static_cast<double>(sine * freeLength));
+        ys.push_back(static_cast<double>(cosine * stepDistance));
+    }
+    benchmark::DoNotOptimize(xs.data());
+    benchmark::DoNotOptimize(ys.data());
+    benchmark::ClobberMemory();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Simulate and the bare loop by turns, so that both meet the same load on the machine; the
+// bare loop's time is the counter BareLoop.
+void Sweep(benchmark::State &state)
+{
+    TForm1 &form = Window();
+    const long long points = state.range(0);
+    SetSweep(form, points);
+    double bare = 0;
+    for (auto _ : state) {
+        form.Series1->Clear();
+        auto start = std::chrono::steady_clock::now();
+        form.Simulate();
+        state.SetIterationTime(SecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        BareLoop(points);
+        bare += SecondsSince(start);
+    }
+    state.counters["BareLoop"] =
+        benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    if (form.Series1->Count() != points)
+        state.SkipWithError("the sweep made another number of points");
+    form.Series1->Clear();
+    Settle();
+}
+
+// A window of its own for each sweep size, shown, swept and drawn.
+TForm1 &SweptWindow(long long points)
+{
+    static std::map<long long, TForm1 *> windows;
+    TForm1 *&window = windows[points];
+    if (!window) {
+        window = new TForm1();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("the window was never exposed");
+        SetSweep(*window, points);
+        window->Series1->Clear();
+        window->Simulate();
+        Settle();
+    }
+    return *window;
+}
+
+// The chart after the sweep and the chart after 61 points by turns; the latter's time is the
+// counter Paint61.
+void Paint(benchmark::State &state)
+{
+    TForm1 &swept = SweptWindow(state.range(0));
+    TForm1 &small = SweptWindow(61);
+    double smallTime = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(swept.Chart1->grab());
+        state.SetIterationTime(SecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(small.Chart1->grab());
+        smallTime += SecondsSince(start);
+    }
+    state.counters["Paint61"] =
+        benchmark::Counter(smallTime * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = swept.Chart1->DrawnSeries(0)->count();
+    if (swept.Series1->Count() != state.range(0))
+        state.SkipWithError("the sweep made another number of points");
+}
+
+void ClickToPainted(benchmark::State &state)
+{
+    TForm1 &form = Window();
+    // 60 / 0.00005999997 tilts and a half from 30 degrees: 1,000,001 points.
+    form.Edit3->setText(QStringLiteral("30"));
+    form.Edit4->setText(QStringLiteral("0.00005999997"));
+    for (auto _ : state) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        Settle();
+        benchmark::DoNotOptimize(form.Chart1->grab());
+    }
+    if (form.Series1->Count() != ClickPoints)
+        state.SkipWithError("the click made another number of points");
+    form.Series1->Clear();
+    Settle();
+}
+
+void Register()
+{
+    const auto common = [](benchmark::internal::Benchmark *benchmark) {
+        benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        return benchmark;
+    };
+    for (const long long points : {61LL, 60'001LL, 600'001LL, 6'000'001LL})
+        common(benchmark::RegisterBenchmark("Sweep", Sweep))->Arg(points)->UseManualTime();
+    for (const long long points : {61LL, 600'001LL, 6'000'001LL})
+        common(benchmark::RegisterBenchmark("Paint", Paint))->Arg(points)->UseManualTime();
+    common(benchmark::RegisterBenchmark("ClickToPainted", ClickToPainted))
+        ->Iterations(3)
+        ->UseRealTime();
+}
+
+// Keeps each benchmark's median, and says on stderr what has run.
+class Collector : public benchmark::BenchmarkReporter
+{
+public:
+    bool ReportContext(const Context &) override { return true; }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+                failed = true;
+            }
+            if (run.aggregate_name != "median")
+                continue;
+            const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+            milliseconds[key] = run.GetAdjustedRealTime();
+            std::fprintf(stderr, "%-24s %12.3f ms", key.c_str(), milliseconds[key]);
+            for (const auto &[name, counter] : run.counters) {
+                milliseconds[name + "/" + run.run_name.args] = counter.value;
+                std::fprintf(stderr, "  %s %.3f", name.c_str(), counter.value);
+            }
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+    std::map<std::string, double> milliseconds;
+    bool failed = false;
+};
+
+QString Sibling(const char *name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+}
+
+struct Memory
+{
+    double bytesPerPoint = NAN;
+    double idleMegabytes = NAN;
+    QString peakSince;
+};
+
+Memory PeakMemory()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(Sibling("bench_memory"), {QString::number(MemoryPoints)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+    if (fields.size() != 4)
+        return {};
+    const double idle = fields[0].toDouble();
+    const double peak = fields[1].toDouble();
+    return {(peak - idle) * 1024 / fields[2].toDouble(), idle / 1024,
+            fields[3] == "reset" ? QString() : QStringLiteral(", peak since start")};
+}
+
+int64_t MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// From just before the child is spawned to the moment it reports its first painted frame.
+double StartUpMilliseconds(const QString &program)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return NAN;
+    std::vector<std::string> environment;
+    for (char **variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    environment.push_back("LADDER_FIRST_PAINT_FD=" + std::to_string(channel[1]));
+    std::vector<char *> envp;
+    for (std::string &variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const QByteArray path = program.toLocal8Bit();
+    char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+
+    const int64_t start = MonotonicNanoseconds();
+    pid_t pid = 0;
+    const bool spawned =
+        posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, envp.data()) == 0;
+    close(channel[1]);
+    int64_t painted = 0;
+    const bool reported = spawned && read(channel[0], &painted, sizeof painted) == sizeof painted;
+    close(channel[0]);
+    if (spawned)
+        waitpid(pid, nullptr, 0);
+    return reported ? (painted - start) / 1e6 : NAN;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? NAN : values[values.size() / 2];
+}
+
+// Medians and fastest runs, in milliseconds.
+struct StartUp
+{
+    double program = NAN;
+    double minimal = NAN;
+    double programFastest = NAN;
+    double minimalFastest = NAN;
+};
+
+StartUp StartUpTimes()
+{
+    const QString program = Sibling("bench_startup_ladder");
+    const QString minimal = Sibling("bench_startup_minimal");
+    // One run each to warm the caches, then the two alternately.
+    StartUpMilliseconds(program);
+    StartUpMilliseconds(minimal);
+    std::vector<double> programRuns, minimalRuns;
+    for (int i = 0; i < StartUpRuns; ++i) {
+        programRuns.push_back(StartUpMilliseconds(program));
+        minimalRuns.push_back(StartUpMilliseconds(minimal));
+    }
+    return {Median(programRuns), Median(minimalRuns),
+            *std::min_element(programRuns.begin(), programRuns.end()),
+            *std::min_element(minimalRuns.begin(), minimalRuns.end())};
+}
+
+QString CpuModel()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+            if (line.startsWith("model name"))
+                return QString::fromLatin1(line.mid(line.indexOf(':') + 1).trimmed());
+        }
+    }
+    return QStringLiteral("unknown CPU");
+}
+
+QString Grouped(long long number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+QString Fixed(double value, int decimals)
+{
+    return std::isnan(value) ? QStringLiteral("n/a") : QString::number(value, 'f', decimals);
+}
+
+class Table
+{
+public:
+    void Row(const QString &figure, const QString &measured, const QString &beside = {},
+             double ratio = NAN, const QString &target = {}, bool met = true)
+    {
+        const QString verdict = target.isEmpty() ? QString() : met ? "pass" : "FAIL";
+        unmeasured_ = unmeasured_ || measured.startsWith(QLatin1String("n/a"));
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(figure), qPrintable(measured),
+                    qPrintable(beside), std::isnan(ratio) ? "" : qPrintable(Fixed(ratio, 2)),
+                    qPrintable(target), qPrintable(verdict));
+    }
+    bool Unmeasured() const { return unmeasured_; }
+
+private:
+    bool unmeasured_ = false;
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    // Number texts in the fields with a decimal point, whatever the environment says.
+    QLocale::setDefault(QLocale::c());
+    benchmark::Initialize(&argc, argv);
+    Register();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    std::fprintf(stderr, "peak memory of a %s-point sweep...\n", qPrintable(Grouped(MemoryPoints)));
+    const Memory memory = PeakMemory();
+    std::fprintf(stderr, "start-up, %d runs of each program...\n", StartUpRuns);
+    const StartUp startUp = StartUpTimes();
+
+    const auto time = [&](const std::string &key) {
+        const auto found = collector.milliseconds.find(key);
+        return found == collector.milliseconds.end() ? NAN : found->second;
+    };
+    std::printf("Лестница, %s build, Qt %s: %s, %u cores\n\n", LADDER_BUILD_TYPE, qVersion(),
+                qPrintable(CpuModel()), std::thread::hardware_concurrency());
+    std::printf("| Figure | Measured | Beside it | Ratio | Target | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    Table table;
+    for (const long long points : {61LL, 60'001LL, 600'001LL, 6'000'001LL}) {
+        const std::string arg = std::to_string(points);
+        const double sweep = time("Sweep/" + arg);
+        const double bare = time("BareLoop/" + arg);
+        const bool judged = points >= 600'001;
+        table.Row("Sweep (Simulate), " + Grouped(points) + " points", Fixed(sweep, 3) + " ms",
+                  "bare loop " + Fixed(bare, 3) + " ms", sweep / bare, judged ? "≤ 1.30" : "",
+                  !judged || sweep / bare <= 1.3);
+    }
+    for (const long long points : {61LL, 600'001LL, 6'000'001LL}) {
+        const std::string arg = std::to_string(points);
+        const double paint = time("Paint/" + arg);
+        const double small = time("Paint61/" + arg);
+        const bool judged = points == 6'000'001;
+        table.Row("Paint the chart after " + Grouped(points) + " points (" +
+                      Grouped(static_cast<long long>(time("drawn/" + arg))) + " drawn)",
+                  Fixed(paint, 3) + " ms", "after 61 points " + Fixed(small, 3) + " ms",
+                  paint / small, judged ? "≤ 2.00" : "", !judged || paint / small <= 2);
+    }
+    const double click = time("ClickToPainted/") / 1000;
+    table.Row("Click to painted, " + Grouped(ClickPoints) + " points", Fixed(click, 3) + " s", {},
+              NAN, "≤ 0.5 s", click <= 0.5);
+    table.Row("Peak memory of a " + Grouped(MemoryPoints) + "-point sweep",
+              Fixed(memory.bytesPerPoint, 1) + " bytes/point",
+              "idle " + Fixed(memory.idleMegabytes, 1) + " MB" + memory.peakSince, NAN, "≤ 40",
+              memory.bytesPerPoint <= 40);
+    table.Row(
+        "Start-up to first painted frame",
+        Fixed(startUp.program, 1) + " ms (fastest " + Fixed(startUp.programFastest, 1) + " ms)",
+        "minimal chart program " + Fixed(startUp.minimal, 1) + " ms (fastest " +
+            Fixed(startUp.minimalFastest, 1) + " ms)",
+        startUp.program / startUp.minimal, "≤ 1.30", startUp.program / startUp.minimal <= 1.3);
+    // A missed target is in the table; only a figure that could not be measured fails the run.
+    return collector.failed || table.Unmeasured() ? 1 : 0;
+}

@@ -1,0 +1,269 @@
+#include "PointReduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_set>
+
+// How Qt's raster engine draws a one-pixel line without antialiasing (QCosmeticStroker), which
+// the reduction has to follow to keep every pixel: the ends are truncated to 1/64 pixel; a steep
+// segment (|dx| < |dy|) lights, in each row whose centre lies in (y1, y2], the pixel its x falls
+// in at that height; a flat one lights a pixel in each column whose centre lies in (x1, x2].
+// With flat caps that is all, so a segment that passes no pixel centre lights nothing; two ends
+// that compare equal are drawn as a single pixel at their rounded position instead.
+
+namespace {
+
+// Beyond this many pixels off the device Qt clips a line before drawing it; clamping there keeps
+// the fixed-point arithmetic in range.
+constexpr double DeviceLimit = 1 << 14;
+
+struct Fixed
+{
+    int x;
+    int y;
+};
+
+// How many pixel centres (64k + 32) lie at or below f.
+int CentresUpTo(int f)
+{
+    return (f + 32) >> 6;
+}
+
+int PixelOf(int f)
+{
+    return f >> 6;
+}
+
+class Plot
+{
+public:
+    explicit Plot(const PixelMapping &mapping)
+        : mapping_(mapping), scaleX_(mapping.plot.width() / (mapping.maxX - mapping.minX)),
+          scaleY_(mapping.plot.height() / (mapping.maxY - mapping.minY))
+    {
+    }
+
+    // Where Qt Charts puts the point in the plot, to the bit.
+    QPointF Local(const QPointF &point) const
+    {
+        return {(point.x() - mapping_.minX) * scaleX_,
+                mapping_.plot.height() - (point.y() - mapping_.minY) * scaleY_};
+    }
+
+    Fixed OnDevice(const QPointF &local) const
+    {
+        return {Truncate(local.x() + mapping_.plot.left()),
+                Truncate(local.y() + mapping_.plot.top())};
+    }
+
+    // The pixel Qt draws a zero-length line at.
+    QPoint Rounded(const QPointF &local) const
+    {
+        return {qRound(local.x() + mapping_.plot.left()), qRound(local.y() + mapping_.plot.top())};
+    }
+
+    int Column(const QPointF &point) const { return PixelOf(OnDevice(Local(point)).x); }
+
+private:
+    static int Truncate(double device)
+    {
+        return static_cast<int>(std::clamp(device, -DeviceLimit, DeviceLimit) * 64);
+    }
+
+    PixelMapping mapping_;
+    double scaleX_;
+    double scaleY_;
+};
+
+// A point with where it is drawn.
+struct Placed
+{
+    size_t index;
+    QPointF local;
+    Fixed device;
+};
+
+// The 16.16 step of the stroker's division.
+int64_t StepOf(int across, int along)
+{
+    return (static_cast<int64_t>(across) * 65536) / along;
+}
+
+// Qt draws two ends that compare equal as a single pixel; they never differ by more than 1/64.
+bool DrawnAsPoint(const Placed &from, const Placed &to)
+{
+    return std::abs(from.device.x - to.device.x) <= 1 &&
+           std::abs(from.device.y - to.device.y) <= 1 && from.local == to.local;
+}
+
+// Whether the segment lights only pixels of `column`, and there exactly those of the rows whose
+// centres it passes: then any such segments between the same highest and lowest point light
+// the same pixels.
+bool LightsOnlyItsRows(const Placed &from, const Placed &to, int column)
+{
+    Fixed low = from.device;
+    Fixed high = to.device;
+    if (low.y > high.y)
+        std::swap(low, high);
+    const int dx = std::abs(high.x - low.x);
+    const int dy = high.y - low.y;
+    const int firstRow = CentresUpTo(low.y);
+    const int endRow = CentresUpTo(high.y);
+    if (dx >= dy) // flat: lights no row centre it passes, so it may pass none, nor a column's
+        return firstRow == endRow && CentresUpTo(low.x) == CentresUpTo(high.x);
+    if (firstRow == endRow)
+        return true;
+    // The x of the first and the last row lit, as the stroker steps it.
+    const int64_t step = StepOf(high.x - low.x, dy);
+    const int round = step > 0 ? 32 : 0;
+    const int64_t first =
+        int64_t(low.x) * 1024 + (((int64_t(firstRow) * 64 + round - low.y) * step) >> 6);
+    const int64_t last = first + (endRow - firstRow - 1) * step;
+    return (first >> 16) == column && (last >> 16) == column;
+}
+
+class Reducer
+{
+public:
+    Reducer(std::span<const QPointF> points, const Plot &plot, QList<QPointF> &kept)
+        : points_(points), plot_(plot), kept_(kept)
+    {
+    }
+
+    // The points [begin, end), which lie within the plot's columns.
+    void Reduce(size_t begin, size_t end)
+    {
+        if (begin == end)
+            return;
+        Placed previous = Place(begin);
+        int column = PixelOf(previous.device.x);
+        Run run(previous);
+        for (size_t index = begin + 1; index < end; ++index) {
+            const Placed current = Place(index);
+            const int at = PixelOf(current.device.x);
+            if (at == column && Plain(previous, current, column)) {
+                run.Extend(current);
+            } else {
+                if (DrawnAsPoint(previous, current))
+                    pointPixels_.insert(PixelKey(plot_.Rounded(previous.local)));
+                // The segment is kept whole: from the run's last point to the next one's first.
+                Close(run, column);
+                run = Run(current);
+                column = at;
+            }
+            previous = current;
+        }
+        Close(run, column);
+    }
+
+    void Keep(size_t index)
+    {
+        if (index == lastKept_)
+            return;
+        kept_.append(points_[index]);
+        lastKept_ = index;
+    }
+
+private:
+    // Consecutive points of one column joined by segments that light only their rows there.
+    struct Run
+    {
+        explicit Run(const Placed &start) : first(start), top(start), bottom(start), last(start) {}
+        void Extend(const Placed &point)
+        {
+            if (point.local.y() < top.local.y())
+                top = point;
+            if (point.local.y() > bottom.local.y())
+                bottom = point;
+            last = point;
+        }
+        Placed first, top, bottom, last;
+    };
+
+    Placed Place(size_t index) const
+    {
+        const QPointF local = plot_.Local(points_[index]);
+        return {index, local, plot_.OnDevice(local)};
+    }
+
+    Run RunOf(size_t first, size_t last) const
+    {
+        Run run(Place(first));
+        for (size_t index = first + 1; index <= last; ++index)
+            run.Extend(Place(index));
+        return run;
+    }
+
+    // Keeps a run as its first, highest, lowest and last point; where a line through those
+    // would light other pixels, each half of the run on its own, down to single segments.
+    void Close(const Run &run, int column)
+    {
+        Placed chain[4] = {run.first, run.top, run.bottom, run.last};
+        std::sort(chain + 1, chain + 3,
+                  [](const Placed &a, const Placed &b) { return a.index < b.index; });
+        bool faithful = true;
+        for (int i = 0; i < 3 && faithful; ++i) {
+            if (chain[i + 1].index > chain[i].index + 1)
+                faithful = Plain(chain[i], chain[i + 1], column);
+        }
+        if (faithful) {
+            for (const Placed &point : chain)
+                Keep(point.index);
+            return;
+        }
+        const size_t middle = run.first.index + (run.last.index - run.first.index) / 2;
+        Close(RunOf(run.first.index, middle), column);
+        Close(RunOf(middle, run.last.index), column);
+    }
+
+    static uint64_t PixelKey(const QPoint &pixel)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(pixel.x())) << 32) |
+               static_cast<uint32_t>(pixel.y());
+    }
+
+    // A segment drawn as a point adds nothing where a kept one lights that pixel already.
+    bool Plain(const Placed &from, const Placed &to, int column) const
+    {
+        if (!DrawnAsPoint(from, to))
+            return LightsOnlyItsRows(from, to, column);
+        return from.device.x == to.device.x && from.device.y == to.device.y &&
+               pointPixels_.contains(PixelKey(plot_.Rounded(from.local)));
+    }
+
+    std::span<const QPointF> points_;
+    const Plot &plot_;
+    QList<QPointF> &kept_;
+    size_t lastKept_ = SIZE_MAX;
+    std::unordered_set<uint64_t> pointPixels_;
+};
+
+} // namespace
+
+QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PixelMapping &mapping)
+{
+    QList<QPointF> kept;
+    if (!(mapping.plot.width() > 0) || !(mapping.plot.height() > 0) ||
+        !(mapping.maxX > mapping.minX) || !(mapping.maxY > mapping.minY))
+        return kept;
+    const Plot plot(mapping);
+    // A column more on each side covers the half pixels the clip may add.
+    const int firstColumn = static_cast<int>(std::floor(mapping.plot.left())) - 1;
+    const int lastColumn = static_cast<int>(std::floor(mapping.plot.right())) + 1;
+    const auto begin = std::partition_point(points.begin(), points.end(), [&](const QPointF &p) {
+        return plot.Column(p) < firstColumn;
+    });
+    const auto end = std::partition_point(
+        begin, points.end(), [&](const QPointF &p) { return plot.Column(p) <= lastColumn; });
+
+    Reducer reducer(points, plot, kept);
+    const auto index = [&](auto at) { return static_cast<size_t>(at - points.begin()); };
+    if (begin != points.begin())
+        reducer.Keep(index(begin) - 1);
+    reducer.Reduce(index(begin), index(end));
+    if (end != points.end())
+        reducer.Keep(index(end));
+    return kept;
+}

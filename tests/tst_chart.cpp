@@ -1,0 +1,376 @@
+// The chart: the point store, the reduction of a line to the plot's pixels, and zooming.
+#include "FormFixture.h"
+#include "PointReduction.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+Q_DECLARE_METATYPE(PixelMapping)
+
+namespace {
+// A 10 by 10 pixel plot at the device's origin over 0..10 on both axes: x lands on pixel column
+// floor(x), y on row floor(10 - y).
+const PixelMapping UnitPlot{0, 10, 0, 10, QRectF(0, 0, 10, 10)};
+
+QList<QPointF> ListOf(std::span<const QPointF> points)
+{
+    return QList<QPointF>(points.begin(), points.end());
+}
+
+TLineSeries *FilledSeries(const QList<QPointF> &points)
+{
+    auto *series = new TLineSeries();
+    for (const QPointF &point : points)
+        series->AddXY(point.x(), point.y());
+    return series;
+}
+
+// The ladder trajectory as the window computes it.
+QList<QPointF> Trajectory(int stepNumber, Extended angleStep)
+{
+    TForm1 form;
+    form.LadderLength = 2;
+    form.StepSpacing = 0.2L;
+    form.StepNumber = stepNumber;
+    form.StartAngle = 0;
+    form.AngleStep = angleStep;
+    form.Series1->Clear();
+    form.Simulate();
+    return ListOf(form.Series1->Points());
+}
+
+QList<QPointF> Curve(const QString &name)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    QList<QPointF> points;
+    constexpr int Count = 100'000;
+    if (name == QLatin1String("trajectory"))
+        return Trajectory(7, 0.0009L);
+    if (name == QLatin1String("descending trajectory"))
+        return Trajectory(15, 0.0009L);
+    for (int i = 0; i < Count; ++i) {
+        const double t = i / double(Count - 1);
+        if (name == QLatin1String("noise"))
+            points.append({t, noise(random)});
+        else if (name == QLatin1String("dense sine"))
+            points.append({t, std::sin(700 * t) + 0.1 * noise(random)});
+        else if (name == QLatin1String("repeated steps"))
+            points.append({std::floor(40 * t) / 40, std::floor(17 * t)});
+    }
+    return points;
+}
+
+// Lets the queued refresh and the layout it causes run.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+int DifferingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// A shown chart of its own holding one series.
+class ChartFixture
+{
+public:
+    explicit ChartFixture(const QList<QPointF> &points, QSize size = {458, 425})
+        : series_(FilledSeries(points))
+    {
+        chart_.resize(size);
+        chart_.AddSeries(series_);
+        chart_.show();
+        if (!QTest::qWaitForWindowExposed(&chart_))
+            qFatal("the chart was never exposed");
+        Settle();
+    }
+
+    TChart &operator*() { return chart_; }
+    TChart *operator->() { return &chart_; }
+    TLineSeries &Series() { return *series_; }
+    QWidget *Viewport() { return chart_.View()->viewport(); }
+    QList<QPointF> Drawn() { return chart_.DrawnSeries(0)->points(); }
+    QRectF PlotInViewport() { return chart_.Mapping().plot; }
+
+private:
+    TChart chart_;
+    TLineSeries *series_;
+};
+} // namespace
+
+class TestChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeKeepsPointsInOrderOfXThenArrival_data()
+    {
+        QTest::addColumn<QList<QPointF>>("arrivals");
+        QTest::addColumn<int>("reserve");
+        QTest::addColumn<bool>("descending");
+        QList<QPointF> ascending, descending, shuffled;
+        std::mt19937 random(3);
+        for (int i = 0; i < 300; ++i) {
+            ascending.append({i / 7.0, double(i)});
+            descending.append({-i / 7.0, double(i)});
+            // Few distinct x, so that many points share one.
+            shuffled.append({double(random() % 20), double(i)});
+        }
+        // Ties in x arrive one after another here, as in a sweep that repeats a value.
+        QList<QPointF> descendingTies;
+        for (int i = 0; i < 300; ++i)
+            descendingTies.append({-double(i / 3), double(i)});
+        QTest::newRow("ascending") << ascending << 0 << false;
+        QTest::newRow("ascending, reserved") << ascending << 300 << false;
+        QTest::newRow("descending") << descending << 0 << false;
+        QTest::newRow("descending, reserved") << descending << 300 << true;
+        QTest::newRow("descending with ties, reserved") << descendingTies << 300 << true;
+        QTest::newRow("shuffled with ties") << shuffled << 0 << false;
+        QTest::newRow("shuffled, reserved at the wrong end") << shuffled << 300 << true;
+    }
+    void storeKeepsPointsInOrderOfXThenArrival()
+    {
+        QFETCH(QList<QPointF>, arrivals);
+        QFETCH(int, reserve);
+        QFETCH(bool, descending);
+        TLineSeries series;
+        series.Reserve(reserve, descending);
+        for (const QPointF &point : arrivals) {
+            const int index = series.AddXY(point.x(), point.y());
+            QCOMPARE(series.Point(index), point);
+        }
+        QList<QPointF> expected = arrivals;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        QCOMPARE(ListOf(series.Points()), expected);
+        QCOMPARE(series.Count(), int(expected.size()));
+        QCOMPARE(series.MinY(), 0.0);
+        QCOMPARE(series.MaxY(), 299.0);
+        series.Clear();
+        QCOMPARE(series.Count(), 0);
+        QVERIFY(series.Points().empty());
+    }
+
+    void reductionOfSmallFixtures_data()
+    {
+        QTest::addColumn<QList<QPointF>>("arrivals");
+        QTest::addColumn<PixelMapping>("mapping");
+        QTest::addColumn<QList<QPointF>>("expected");
+        // Within column 4 the highest and the lowest point come between the first and the last.
+        QTest::newRow("all equal x")
+            << QList<QPointF>{{4.5, 2}, {4.5, 8}, {4.5, 5}, {4.5, 1}, {4.5, 6}} << UnitPlot
+            << QList<QPointF>{{4.5, 2}, {4.5, 8}, {4.5, 1}, {4.5, 6}};
+        // Arriving in descending x, the points of x = 4 keep their order of arrival.
+        QTest::newRow("reverse-ordered equal x")
+            << QList<QPointF>{{5, 1}, {4, 2}, {4, 7}, {4, 3}, {4, 9}, {4, 0.5}, {3, 1}} << UnitPlot
+            << QList<QPointF>{{3, 1}, {4, 2}, {4, 9}, {4, 0.5}, {5, 1}};
+        QTest::newRow("fewer points than columns")
+            << QList<QPointF>{{0.5, 1}, {2.5, 9}, {4.5, 3}, {6.5, 7}, {8.5, 5}} << UnitPlot
+            << QList<QPointF>{{0.5, 1}, {2.5, 9}, {4.5, 3}, {6.5, 7}, {8.5, 5}};
+        // 3..5.5 over the ten columns: 2.5 and 6.5 lie beyond the plot and its margin column.
+        QList<QPointF> everyUnit;
+        for (int x = 0; x < 10; ++x)
+            everyUnit.append({x + 0.5, double(x % 3)});
+        QTest::newRow("zoomed range")
+            << everyUnit << PixelMapping{3, 5.5, 0, 10, QRectF(0, 0, 10, 10)}
+            << QList<QPointF>{{2.5, 2}, {3.5, 0}, {4.5, 1}, {5.5, 2}, {6.5, 0}};
+        QTest::newRow("no plot yet")
+            << everyUnit << PixelMapping{0, 10, 0, 10, QRectF()} << QList<QPointF>{};
+    }
+    void reductionOfSmallFixtures()
+    {
+        QFETCH(QList<QPointF>, arrivals);
+        QFETCH(PixelMapping, mapping);
+        QFETCH(QList<QPointF>, expected);
+        TLineSeries series;
+        for (const QPointF &point : arrivals)
+            series.AddXY(point.x(), point.y());
+        QCOMPARE(ReduceToPixels(series.Points(), mapping), expected);
+    }
+
+    // What makes the reduction a reduction, on curves too big to check by hand.
+    void reductionKeepsEachColumnsExtremes_data()
+    {
+        QTest::addColumn<QString>("curve");
+        QTest::addColumn<PixelMapping>("mapping");
+        QTest::addColumn<int>("atMost");
+        const PixelMapping wide{0, 1, -1.2, 1.2, QRectF(40.25, 20.5, 357.9, 330.0)};
+        const PixelMapping zoomed{0.4, 0.45, -0.3, 0.2, QRectF(40.25, 20.5, 357.9, 330.0)};
+        QTest::newRow("monotone") << QStringLiteral("trajectory")
+                                  << PixelMapping{0, 0.6, 0, 1.4, wide.plot} << 8 * 360;
+        QTest::newRow("noise") << QStringLiteral("noise") << wide << 8 * 360;
+        QTest::newRow("dense sine") << QStringLiteral("dense sine") << wide << 8 * 360;
+        QTest::newRow("zoomed noise") << QStringLiteral("noise") << zoomed << 8 * 360;
+    }
+    void reductionKeepsEachColumnsExtremes()
+    {
+        QFETCH(QString, curve);
+        QFETCH(PixelMapping, mapping);
+        QFETCH(int, atMost);
+        const QList<QPointF> points = Curve(curve);
+        const QList<QPointF> kept = ReduceToPixels(points, mapping);
+        QVERIFY2(kept.size() <= atMost, qPrintable(QString::number(kept.size())));
+
+        // A subsequence of the points, ...
+        std::vector<qsizetype> at;
+        qsizetype from = 0;
+        for (const QPointF &point : kept) {
+            const auto found = std::find(points.begin() + from, points.end(), point);
+            QVERIFY(found != points.end());
+            at.push_back(found - points.begin());
+            from = at.back() + 1;
+        }
+        // ... running from the last point left of the plot to the first one right of it, ...
+        const double scale = mapping.plot.width() / (mapping.maxX - mapping.minX);
+        const auto column = [&](double x) {
+            return std::floor((x - mapping.minX) * scale + mapping.plot.left());
+        };
+        const double left = std::floor(mapping.plot.left()) - 1;
+        const double right = std::floor(mapping.plot.right()) + 1;
+        const auto firstInside = std::find_if(
+            points.begin(), points.end(), [&](const QPointF &p) { return column(p.x()) >= left; });
+        const auto firstBeyond = std::find_if(
+            points.begin(), points.end(), [&](const QPointF &p) { return column(p.x()) > right; });
+        QCOMPARE(at.front(), firstInside - points.begin() - (firstInside != points.begin()));
+        QCOMPARE(at.back(), firstBeyond - points.begin() - (firstBeyond == points.end()));
+
+        // ... with the first, the last, a highest and a lowest point of every column.
+        for (auto first = firstInside; first != firstBeyond;) {
+            const auto end = std::find_if(first, firstBeyond, [&](const QPointF &p) {
+                return column(p.x()) != column(first->x());
+            });
+            const auto [lowest, highest] = std::minmax_element(
+                first, end, [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+            for (const QPointF &needed : {*first, *(end - 1)})
+                QVERIFY(kept.contains(needed));
+            const auto keptY = [&](double y) {
+                return std::any_of(kept.begin(), kept.end(), [&](const QPointF &p) {
+                    return column(p.x()) == column(first->x()) && p.y() == y;
+                });
+            };
+            QVERIFY(keptY(lowest->y()));
+            QVERIFY(keptY(highest->y()));
+            first = end;
+        }
+    }
+
+    // Qt Charts draws the reduced line and the whole line to the same pixels.
+    void reducedLineDrawsTheSamePixels_data()
+    {
+        QTest::addColumn<QString>("curve");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRectF>("zoom"); // within the plot, as fractions of it
+        const QList<QSize> sizes{{458, 425}, {300, 200}, {811, 533}};
+        for (const QString curve :
+             {"trajectory", "descending trajectory", "noise", "dense sine", "repeated steps"}) {
+            for (const QSize size : sizes) {
+                QTest::addRow("%s, %dx%d", qPrintable(curve), size.width(), size.height())
+                    << curve << size << QRectF();
+            }
+        }
+        QTest::newRow("trajectory, zoomed")
+            << QStringLiteral("trajectory") << sizes[0] << QRectF(0.71, 0.13, 0.083, 0.21);
+        QTest::newRow("noise, zoomed in x")
+            << QStringLiteral("noise") << sizes[2] << QRectF(0.3, 0, 0.05, 1);
+    }
+    void reducedLineDrawsTheSamePixels()
+    {
+        QFETCH(QString, curve);
+        QFETCH(QSize, size);
+        QFETCH(QRectF, zoom);
+        ChartFixture chart(Curve(curve), size);
+        if (!zoom.isEmpty()) {
+            const QRectF plot = chart->Chart()->plotArea();
+            chart->Chart()->zoomIn(
+                QRectF(plot.x() + zoom.x() * plot.width(), plot.y() + zoom.y() * plot.height(),
+                       zoom.width() * plot.width(), zoom.height() * plot.height()));
+            Settle();
+        }
+        const int drawn = chart->DrawnSeries(0)->count();
+        QVERIFY2(drawn <= 8 * size.width(), qPrintable(QString::number(drawn)));
+        const QImage reduced = chart->grab().toImage();
+
+        chart->DrawnSeries(0)->replace(ListOf(chart.Series().Points()));
+        const QImage full = chart->grab().toImage();
+        QCOMPARE(DifferingPixels(reduced, full), 0);
+    }
+
+    void dragZoomsInAndRightClickZoomsOut()
+    {
+        ChartFixture chart(Curve(QStringLiteral("noise")));
+        const QList<QPointF> whole = chart.Drawn();
+        const QValueAxis *x = chart->AxisX();
+        QCOMPARE(x->min(), 0.0);
+        QCOMPARE(x->max(), 1.0);
+
+        const QRectF plot = chart.PlotInViewport();
+        const QPoint from = (plot.topLeft() + QPointF(0.25 * plot.width(), 10)).toPoint();
+        const QPoint to = (plot.topLeft() + QPointF(0.5 * plot.width(), 100)).toPoint();
+        QTest::mousePress(chart.Viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart.Viewport(), to);
+        QTest::mouseRelease(chart.Viewport(), Qt::LeftButton, {}, to);
+        Settle();
+        QVERIFY(x->min() > 0.2 && x->max() < 0.55);
+        QVERIFY(chart->AxisY()->max() - chart->AxisY()->min() < 1);
+        // Reduced again for the zoomed plot.
+        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
+        QVERIFY(chart.Drawn() != whole);
+        QVERIFY(chart.Drawn().front().x() < x->min());
+        QVERIFY(chart.Drawn().back().x() > x->max());
+
+        const double zoomedSpan = x->max() - x->min();
+        QTest::mouseClick(chart.Viewport(), Qt::RightButton, {}, to);
+        Settle();
+        QVERIFY(std::fabs((x->max() - x->min()) - 2 * zoomedSpan) < 1e-9);
+        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
+
+        // A change of the data brings the ranges back to the data.
+        chart.Series().AddXY(2, 0);
+        Settle();
+        QCOMPARE(x->min(), 0.0);
+        QCOMPARE(x->max(), 2.0);
+        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
+    }
+
+    // Qt 6.4's chart view crashed on a press with no item under the mouse.
+    void pressOnEmptyChartIsHarmless_data()
+    {
+        QTest::addColumn<QPointF>("at"); // within the viewport, as fractions of it
+        QTest::newRow("plot") << QPointF(0.5, 0.5);
+        QTest::newRow("no item") << QPointF(-0.01, 0.5);
+    }
+    void pressOnEmptyChartIsHarmless()
+    {
+        QFETCH(QPointF, at);
+        ChartFixture chart({});
+        const QSize size = chart.Viewport()->size();
+        const QPoint point(qRound(at.x() * size.width()), qRound(at.y() * size.height()));
+        const double span = chart->AxisX()->max() - chart->AxisX()->min();
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(chart.Viewport(), button, {}, point);
+            QTest::mouseRelease(chart.Viewport(), button, {}, point);
+        }
+        Settle();
+        QVERIFY(chart->DrawnSeries(0)->points().isEmpty());
+        QVERIFY(chart->AxisX()->max() - chart->AxisX()->min() >= span);
+    }
+};
+
+LADDER_TEST_MAIN(TestChart)
+#include "tst_chart.moc"

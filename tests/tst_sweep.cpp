@@ -1,0 +1,174 @@
+// The sweep's arithmetic: the shortcuts it takes must give the model's values to the bit.
+#include "FormFixture.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+Q_DECLARE_METATYPE(Extended)
+
+namespace {
+// The 80 bits of the value, not the padding around them.
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+struct Model
+{
+    Extended length, spacing, start, step;
+    int32_t number;
+};
+
+// What the sweep leaves behind: its points, the model's last point and how it ended.
+struct Outcome
+{
+    QList<QPointF> points;
+    Extended pointX = 0;
+    Extended pointY = 0;
+    QString error;
+};
+
+void Load(TForm1 &form, const Model &model)
+{
+    form.LadderLength = model.length;
+    form.StepCount = 10;
+    form.StepSpacing = model.spacing;
+    form.StepNumber = model.number;
+    form.StartAngle = model.start;
+    form.AngleStep = model.step;
+    form.PointX = form.PointY = 0;
+    form.Series1->Clear();
+}
+
+Outcome Finish(TForm1 &form, const QString &error)
+{
+    const auto points = form.Series1->Points();
+    return {QList<QPointF>(points.begin(), points.end()), form.PointX, form.PointY, error};
+}
+
+Outcome Simulated(TForm1 &form, const Model &model)
+{
+    Load(form, model);
+    try {
+        form.Simulate();
+    } catch (const EError &error) {
+        return Finish(form, error.Message());
+    }
+    return Finish(form, {});
+}
+
+// The sweep as the model states it: every tilt through DegToRad, CalcX and CalcY.
+Outcome Modelled(TForm1 &form, const Model &model)
+{
+    Load(form, model);
+    try {
+        for (Extended a = form.StartAngle; a <= 90; a = a + form.AngleStep) {
+            form.PointX = form.CalcX(DegToRad(a));
+            form.PointY = form.CalcY(DegToRad(a));
+            const double x = ToDouble(form.PointX);
+            const double y = ToDouble(form.PointY);
+            form.Series1->AddXY(x, y);
+        }
+    } catch (const EError &error) {
+        return Finish(form, error.Message());
+    }
+    return Finish(form, {});
+}
+} // namespace
+Q_DECLARE_METATYPE(Model)
+
+class TestSweep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sinCosGivesTheBitsOfSinAndCos_data()
+    {
+        QTest::addColumn<QList<Extended>>("arguments");
+        QList<Extended> tilts;
+        for (Extended a = 0; a <= 90; a = a + 0.0001L)
+            tilts.append(DegToRad(a));
+        QTest::newRow("every tilt by 0.0001 degree") << tilts;
+
+        using Limits = std::numeric_limits<Extended>;
+        QList<Extended> edges{0,
+                              -0.0L,
+                              Limits::denorm_min(),
+                              Limits::min(),
+                              Limits::epsilon(),
+                              DegToRad(90),
+                              std::nextafter(DegToRad(90), Extended(0)),
+                              std::nextafter(DegToRad(90), Extended(2)),
+                              DegToRad(Limits::epsilon()),
+                              0x1p63L,
+                              std::nextafter(0x1p63L, Extended(0)),
+                              Limits::max()};
+        // Where the library switches from the kernels alone to an argument reduction first.
+        for (const Extended quarter :
+             {0.78539816339744830961L, 1.57079632679489661923L, 3.14159265358979323846L}) {
+            Extended below = quarter, above = quarter;
+            for (int i = 0; i < 4; ++i) {
+                edges << below << above;
+                below = std::nextafter(below, Extended(0));
+                above = std::nextafter(above, Extended(4));
+            }
+        }
+        for (const Extended edge : QList<Extended>(edges))
+            edges << -edge;
+        QTest::newRow("edges") << edges;
+    }
+    void sinCosGivesTheBitsOfSinAndCos()
+    {
+        QFETCH(QList<Extended>, arguments);
+        for (const Extended r : arguments) {
+            Extended sine, cosine;
+            SinCos(r, sine, cosine);
+            if (!SameBits(sine, Sin(r)) || !SameBits(cosine, Cos(r)))
+                QFAIL(qPrintable(QStringLiteral("differs at %1").arg(double(r), 0, 'g', 21)));
+        }
+    }
+
+    void simulateGivesTheModelsPoints_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::newRow("stored inputs") << Model{2, 0.2L, 30, 1, 7};
+        QTest::newRow("fine step from 0") << Model{2, 0.2L, 0, 0.001L, 7};
+        QTest::newRow("descending") << Model{2, 0.2L, 0, 0.01L, 15};
+        QTest::newRow("tracked step at the top") << Model{2, 0.2L, 10, 0.5L, 10};
+        QTest::newRow("start at 90") << Model{2, 0.2L, 90, 1, 7};
+        // x reaches beyond double after the first point.
+        QTest::newRow("x overflows double") << Model{1e400L, 1e399L, 0, 1, 0};
+        QTest::newRow("step distance overflows")
+            << Model{2, LDBL_MAX / 2, 0, 1, std::numeric_limits<int32_t>::max()};
+        QTest::newRow("no tilt, step distance would overflow")
+            << Model{2, LDBL_MAX / 2, 91, 1, std::numeric_limits<int32_t>::max()};
+    }
+    void simulateGivesTheModelsPoints()
+    {
+        QFETCH(Model, model);
+        TForm1 form;
+        const Outcome expected = Modelled(form, model);
+        const Outcome actual = Simulated(form, model);
+        QCOMPARE(actual.error, expected.error);
+        QCOMPARE(actual.points.size(), expected.points.size());
+        for (qsizetype i = 0; i < expected.points.size(); ++i) {
+            const QPointF &a = actual.points[i];
+            const QPointF &e = expected.points[i];
+            if (!SameBits(a.x(), e.x()) || !SameBits(a.y(), e.y()))
+                QFAIL(qPrintable(QStringLiteral("point %1 differs").arg(i)));
+        }
+        QVERIFY(SameBits(actual.pointX, expected.pointX));
+        QVERIFY(SameBits(actual.pointY, expected.pointY));
+    }
+};
+
+LADDER_TEST_MAIN(TestSweep)
+#include "tst_sweep.moc"
