@@ -7,8 +7,11 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +58,44 @@ public:
 
 private:
     std::unique_ptr<TForm1> form_;
+};
+
+// Lets the real modal error boxes come up while it lives, and closes each with its OK button,
+// keeping what it showed.
+class RealErrorBoxes
+{
+public:
+    struct Box
+    {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+        QList<QMessageBox::StandardButton> buttons;
+    };
+
+    RealErrorBoxes()
+    {
+        Application->SetErrorHandler({});
+        QObject::connect(&poll_, &QTimer::timeout, [this] { CloseBox(); });
+        poll_.start(5);
+    }
+
+    QList<Box> shown;
+
+private:
+    void CloseBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        Box seen{box->windowTitle(), box->text(), box->icon(), {}};
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << box->standardButton(button);
+        shown << seen;
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    QTimer poll_;
 };
 
 // The program's application object around the test runner's Qt application.

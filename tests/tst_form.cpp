@@ -6,8 +6,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <cfloat>
@@ -303,31 +301,16 @@ private slots:
     void errorBoxIsModalWithIconOkAndFullStop()
     {
         FormFixture form;
-        Application->SetErrorHandler({});
         form->Edit2->setText(QStringLiteral("0"));
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QList<QMessageBox::StandardButton> buttons;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            for (QAbstractButton *button : box->buttons())
-                buttons << box->standardButton(button);
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll.start(5);
+        RealErrorBoxes boxes;
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        poll.stop();
-        QCOMPARE(title, QCoreApplication::applicationName());
-        QCOMPARE(title, Application->Title());
-        QCOMPARE(text, QStringLiteral("Floating point division by zero."));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QCOMPARE(boxes.shown.size(), 1);
+        const RealErrorBoxes::Box &box = boxes.shown.front();
+        QCOMPARE(box.caption, QCoreApplication::applicationName());
+        QCOMPARE(box.caption, Application->Title());
+        QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     }
 
     void errorTextEndsInFullStop_data()

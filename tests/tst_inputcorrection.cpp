@@ -2,9 +2,6 @@
 #include "FormFixture.h"
 
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 // One user action on a field: typing keys one by one, pasting a text over the whole field, or
@@ -221,21 +218,12 @@ private slots:
     void realBoxWhileTypingLeavesTheFieldAsTyped()
     {
         FormFixture form;
-        Application->SetErrorHandler({});
-        QStringList shown;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        poll.start(5);
+        RealErrorBoxes boxes;
         form->Edit3->setFocus();
         form->Edit3->selectAll();
         QTest::keyClicks(form->Edit3, QStringLiteral("-7"));
-        poll.stop();
-        QCOMPARE(shown, QStringList{FloatMessage("-")});
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.front().text, FloatMessage("-"));
         QCOMPARE(form->Edit3->Text(), QStringLiteral("7"));
         QTRY_COMPARE(QApplication::focusWidget(), form->Edit3);
     }

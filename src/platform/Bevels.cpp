@@ -2,6 +2,15 @@
 
 #include <QPainter>
 
+namespace {
+enum class BevelStyle
+{
+    Lowered,
+    Raised
+};
+
+// Shadow above and left with light below and right for a lowered edge, the reverse for a raised
+// one.
 void DrawBevel(QPainter &painter, const QRect &rect, const QPalette &palette, BevelStyle style)
 {
     const QColor shadow = palette.color(QPalette::Dark);
@@ -14,4 +23,11 @@ void DrawBevel(QPainter &painter, const QRect &rect, const QPalette &palette, Be
     painter.setPen(bottomRight);
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+} // namespace
+
+void DrawEtchedFrame(QPainter &painter, const QRect &rect, const QPalette &palette)
+{
+    DrawBevel(painter, rect, palette, BevelStyle::Lowered);
+    DrawBevel(painter, rect.adjusted(1, 1, -1, -1), palette, BevelStyle::Raised);
 }

@@ -5,12 +5,6 @@
 
 class QPainter;
 
-enum class BevelStyle
-{
-    Lowered,
-    Raised
-};
-
-// A one-pixel edge: shadow above and left with light below and right for a lowered one, the
-// reverse for a raised one.
-void DrawBevel(QPainter &painter, const QRect &rect, const QPalette &palette, BevelStyle style);
+// A lowered one-pixel edge with a raised one inside it: the etched frame of the input panels and
+// of the chart.
+void DrawEtchedFrame(QPainter &painter, const QRect &rect, const QPalette &palette);

@@ -12,6 +12,5 @@ TBevel::TBevel(QWidget *parent) : QWidget(parent)
 void TBevel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    DrawBevel(painter, rect(), palette(), BevelStyle::Lowered);
-    DrawBevel(painter, rect().adjusted(1, 1, -1, -1), palette(), BevelStyle::Raised);
+    DrawEtchedFrame(painter, rect(), palette());
 }

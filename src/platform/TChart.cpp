@@ -215,8 +215,7 @@ void TChart::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    DrawBevel(painter, rect(), palette(), BevelStyle::Lowered);
-    DrawBevel(painter, rect().adjusted(1, 1, -1, -1), palette(), BevelStyle::Raised);
+    DrawEtchedFrame(painter, rect(), palette());
 }
 
 void TChart::resizeEvent(QResizeEvent *event)
