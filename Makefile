@@ -28,4 +28,14 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The test suite under ASan and UBSan, then every fuzz target for FUZZ_TIME seconds.
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_TIME ?= 60
+
+.PHONY: check
+check:
+	@scripts/install-deps check
+	@FUZZ_TIME=$(FUZZ_TIME) scripts/check $(ASAN_BUILD) $(FUZZ_BUILD)

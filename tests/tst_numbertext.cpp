@@ -267,6 +267,7 @@ void NumberTextTest::strToFloatRejects_data()
         {"tab", "\t1", '.'},
         {"no-break space", QString("1") + QChar(0x00A0), '.'},
         {"NUL", QString("1") + QChar(0) + "2", '.'},
+        {"unpaired surrogate", QString("1") + QChar(0xD800), '.'},
         {"arabic-indic digit", QString(QChar(0x0661)), '.'},
         {"fullwidth digit", QString(QChar(0xFF11)), '.'},
         {"inf", "inf", '.'},
@@ -389,6 +390,7 @@ void NumberTextTest::strToIntRejects_data()
         {"binary", "0b1"},
         {"tab", "\t1"},
         {"NUL", QString("1") + QChar(0)},
+        {"unpaired surrogate", QString(QChar(0xDC00)) + "1"},
         {"arabic-indic digit", QString(QChar(0x0661))},
         {"fullwidth digit", QString(QChar(0xFF11))},
     };

@@ -1,0 +1,594 @@
+#include "UserActions.h"
+
+#include "NumberText.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const char *const FieldNames[FieldCount] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6"};
+// The step count and the step number hold integers, the others floats.
+constexpr int CountField = 1;
+constexpr int NumberField = 4;
+bool IsIntegerField(int field)
+{
+    return field == CountField || field == NumberField;
+}
+
+const QString FloatSuffix = QStringLiteral("' is not a valid floating point value.");
+const QString IntegerSuffix = QStringLiteral("' is not a valid integer value.");
+// What only the read-in and the sweep report.
+const QStringList SimulateMessages = {
+    QStringLiteral("Floating point division by zero."),
+    QStringLiteral("Invalid floating point operation."),
+    QStringLiteral("Floating point overflow."),
+    QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."),
+};
+
+constexpr qint64 ActionTimeLimitMs = 10'000;
+constexpr int HistoryLength = 32;
+
+QString Quote(const QString &text, const QString &suffix)
+{
+    return QLatin1Char('\'') + text + suffix;
+}
+
+// The text a conversion message quotes, if the message is one with this suffix.
+bool Quoted(const QString &message, const QString &suffix, QString &text)
+{
+    if (message.size() < suffix.size() + 1 || !message.startsWith(QLatin1Char('\'')) ||
+        !message.endsWith(suffix))
+        return false;
+    text = message.mid(1, message.size() - 1 - suffix.size());
+    return true;
+}
+
+// What IntToStr prints for a value of 0 or more.
+bool IsPlainCount(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == u'0'))
+        return false;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value <= 2147483647;
+}
+
+const QStringList InterestingTexts = {
+    "",
+    " ",
+    "-",
+    "+",
+    "0",
+    "-0",
+    "00",
+    "1",
+    "-1",
+    "10",
+    "90",
+    "89.99999",
+    "90.5",
+    "1.5",
+    "1,5",
+    "-0.0",
+    "1e",
+    "e1",
+    ".",
+    ",",
+    "12 ",
+    " 12",
+    "1 2",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "$7FFFFFFF",
+    "$80000000",
+    "-$80000000",
+    "0x10",
+    "x",
+    "$",
+    "1e300",
+    "1e4932",
+    "1.18973149535723E4932",
+    "1e4933",
+    "-1e4933",
+    "1e-4951",
+    "1e-5",
+    "0.0001",
+    "1e-7",
+    "%s%n%1",
+    "NaN",
+    "INF",
+    QStringLiteral("１"),
+    QStringLiteral("٣"),
+    QStringLiteral("1\u00A0"),
+};
+
+// A float in the locale's form, or for an integer field mostly a whole number.
+QString DecodeNumber(ByteSource &source, QChar separator, bool integer)
+{
+    const QChar other = separator == u'.' ? u',' : u'.';
+    QString text;
+    if (source.Below(16) == 0)
+        text += u' ';
+    switch (source.Below(8)) {
+    case 5:
+    case 6:
+        text += u'-';
+        break;
+    case 7:
+        text += u'+';
+        break;
+    }
+    auto digits = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            text += QChar(u'0' + source.Below(10));
+    };
+    // Mostly one or two digits on either side of the separator, sometimes none.
+    auto digitCount = [&] {
+        const int pick = source.Below(8);
+        return pick == 0 ? 0 : pick <= 4 ? 1 : pick <= 6 ? 2 : 3;
+    };
+    digits(digitCount());
+    if (integer && source.Below(8) != 0)
+        return text;
+    switch (source.Below(8)) {
+    case 4:
+    case 5:
+    case 6:
+        text += separator;
+        digits(digitCount());
+        break;
+    case 7:
+        text += other;
+        digits(digitCount());
+        break;
+    }
+    if (source.Below(8) == 0) {
+        text += source.Below(2) == 0 ? u'e' : u'E';
+        const int sign = source.Below(3);
+        if (sign > 0)
+            text += sign == 1 ? u'-' : u'+';
+        // Mostly one digit: exponents that reach the ends of the range are the rare case.
+        digits(1 + (source.Below(8) == 0 ? source.Below(4) : 0));
+    }
+    if (source.Below(16) == 0)
+        text += u' ';
+    return text;
+}
+
+QString DecodeText(ByteSource &source, QChar separator, bool integer)
+{
+    switch (source.Below(16)) {
+    case 12:
+    case 13:
+        return InterestingTexts[source.Below(int(InterestingTexts.size()))];
+    case 14:
+        return QString::fromUtf8(source.Bytes(source.Below(13)));
+    case 15: {
+        QString text = DecodeNumber(source, separator, integer);
+        const QString noise = QString::fromUtf8(source.Bytes(1 + source.Below(2)));
+        return text.insert(source.Below(int(text.size()) + 1), noise);
+    }
+    default:
+        return DecodeNumber(source, separator, integer);
+    }
+}
+
+struct KeyChoice
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *name;
+};
+const KeyChoice Keys[] = {
+    {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+    {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
+    {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+};
+
+// QTest::keyClicks takes only Latin-1 and asserts on control characters; a keyboard can send
+// any of them. Printable ASCII keeps its key code, the rest arrive as unknown keys with text.
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const Qt::Key key =
+            u >= 0x20 && u < 0x7F ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+QPointF DecodePoint(ByteSource &source)
+{
+    const auto fraction = [&] { return source.Byte() / 255.0 * 1.1 - 0.05; };
+    const double x = fraction();
+    return {x, fraction()};
+}
+
+QString Escaped(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\')
+            out += c;
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out + u'"';
+}
+
+} // namespace
+
+QByteArray ByteSource::Bytes(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count && !AtEnd(); ++i)
+        bytes += char(Byte());
+    return bytes;
+}
+
+QLocale DecodeLocale(ByteSource &source)
+{
+    return source.Below(2) == 0 ? QLocale::c() : QLocale(QLocale::German);
+}
+
+UserAction DecodeAction(ByteSource &source, QChar separator)
+{
+    const uint8_t op = source.Byte();
+    UserAction action;
+    action.field = (op >> 4) % FieldCount;
+    switch (op % 16) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        action.kind = UserAction::Type;
+        break;
+    case 4:
+    case 5:
+        action.kind = UserAction::Paste;
+        break;
+    case 6:
+    case 7:
+        action.kind = UserAction::Set;
+        break;
+    case 8:
+        action.kind = UserAction::Clear;
+        return action;
+    case 9:
+    case 10: {
+        action.kind = UserAction::Key;
+        const KeyChoice &key = Keys[source.Below(int(std::size(Keys)))];
+        action.key = key.key;
+        action.modifiers = int(key.modifiers);
+        return action;
+    }
+    case 14:
+        action.kind = UserAction::Zoom;
+        action.from = DecodePoint(source);
+        action.to = DecodePoint(source);
+        return action;
+    case 15:
+        action.kind = UserAction::ZoomOut;
+        action.from = DecodePoint(source);
+        return action;
+    default:
+        action.kind = UserAction::Simulate;
+        return action;
+    }
+    switch (source.Below(16)) {
+    case 11:
+    case 12:
+        action.where = UserAction::AtEnd;
+        break;
+    case 13:
+        action.where = UserAction::AtStart;
+        break;
+    case 14:
+        action.where = UserAction::InMiddle;
+        break;
+    case 15:
+        action.where = UserAction::AsLeft;
+        break;
+    default:
+        action.where = UserAction::OverAll;
+        break;
+    }
+    action.text = DecodeText(source, separator, IsIntegerField(action.field));
+    return action;
+}
+
+QString Describe(const UserAction &action)
+{
+    static const char *const Kinds[] = {"Type", "Paste",    "Set",  "Clear",
+                                        "Key",  "Simulate", "Zoom", "ZoomOut"};
+    static const char *const Places[] = {"over all", "at end", "at start", "in middle", "as left"};
+    QString out = QLatin1String(Kinds[action.kind]);
+    const auto point = [](QPointF p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
+    switch (action.kind) {
+    case UserAction::Simulate:
+        return out;
+    case UserAction::Zoom:
+        return out + u' ' + point(action.from) + QStringLiteral(" to ") + point(action.to);
+    case UserAction::ZoomOut:
+        return out + QStringLiteral(" at ") + point(action.from);
+    default:
+        break;
+    }
+    out += u' ' + QLatin1String(FieldNames[action.field]);
+    switch (action.kind) {
+    case UserAction::Type:
+    case UserAction::Paste:
+        out += u' ' + QLatin1String(Places[action.where]);
+        [[fallthrough]];
+    case UserAction::Set:
+        out += u' ' + Escaped(action.text);
+        break;
+    case UserAction::Key:
+        for (const KeyChoice &key : Keys) {
+            if (key.key == action.key && int(key.modifiers) == action.modifiers)
+                out += u' ' + QLatin1String(key.name);
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+WindowSession::WindowSession(int sweepBudget) : sweepBudget_(sweepBudget)
+{
+    Application->SetErrorHandler(
+        [this](const QString &, const QString &text) { messages_ << text; });
+    form_ = std::make_unique<TForm1>();
+    countAtNumberChange_ = form_->Edit2->Text();
+    for (int field = 0; field < FieldCount; ++field) {
+        TEdit *edit = Field(field);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [this, field](const QString &text) {
+            emitted_[field] << text;
+            ++changes_;
+        });
+    }
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get()))
+        qFatal("the ladder window was never exposed");
+}
+
+WindowSession::~WindowSession()
+{
+    form_.reset();
+    Application->SetErrorHandler({});
+}
+
+TEdit *WindowSession::Field(int index) const
+{
+    TEdit *const fields[FieldCount] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4,
+                                       form_->Edit6};
+    return fields[index];
+}
+
+QString WindowSession::Perform(const UserAction &action)
+{
+    messages_.clear();
+    for (QStringList &texts : emitted_)
+        texts.clear();
+    changes_ = 0;
+
+    QString description = Describe(action);
+    const long double sweep = action.kind == UserAction::Simulate ? ExpectedSweep() : 0.0L;
+    // Past the program's limit the click is refused before any point is drawn.
+    const bool skipped = sweep > sweepBudget_ && sweep <= 1.01L * MaxSweepPoints;
+    if (skipped)
+        description += QStringLiteral(" (skipped: about %1 points)").arg(double(sweep), 0, 'g', 3);
+    history_ << description;
+    if (history_.size() > HistoryLength)
+        history_.removeFirst();
+    if (skipped)
+        return {};
+
+    QElapsedTimer timer;
+    timer.start();
+    Run(action);
+    QApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    if (elapsed > ActionTimeLimitMs)
+        return QStringLiteral("the action took %1 ms").arg(elapsed);
+
+    for (const QString &broken : {CheckMessages(action), CheckSeries(), CheckFields()}) {
+        if (!broken.isEmpty())
+            return broken;
+    }
+    return {};
+}
+
+long double WindowSession::ExpectedSweep() const
+{
+    try {
+        const Extended start = StrToFloat(form_->Edit3->Text());
+        const Extended step = StrToFloat(form_->Edit4->Text());
+        return start > 90 || !(step > 0) ? 0 : (90 - start) / step + 1;
+    } catch (const EConvertError &) {
+        return 0;
+    }
+}
+
+void WindowSession::Run(const UserAction &action)
+{
+    QWidget *const chart = form_->Chart1->View()->viewport();
+    const auto onChart = [chart](QPointF fraction) {
+        return QPoint(qRound(fraction.x() * chart->width()),
+                      qRound(fraction.y() * chart->height()));
+    };
+    switch (action.kind) {
+    case UserAction::Simulate:
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        return;
+    case UserAction::Zoom:
+        QTest::mousePress(chart, Qt::LeftButton, {}, onChart(action.from));
+        QTest::mouseMove(chart, onChart(action.to));
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, onChart(action.to));
+        return;
+    case UserAction::ZoomOut:
+        QTest::mouseClick(chart, Qt::RightButton, {}, onChart(action.from));
+        return;
+    default:
+        break;
+    }
+    TEdit *edit = Field(action.field);
+    edit->setFocus();
+    auto place = [&] {
+        switch (action.where) {
+        case UserAction::OverAll:
+            edit->selectAll();
+            break;
+        case UserAction::AtEnd:
+            edit->end(false);
+            break;
+        case UserAction::AtStart:
+            edit->home(false);
+            break;
+        case UserAction::InMiddle:
+            // As the arrow keys move: never between the halves of a surrogate pair.
+            edit->home(false);
+            edit->cursorForward(false, int(edit->text().size() / 2));
+            break;
+        case UserAction::AsLeft:
+            break;
+        }
+    };
+    switch (action.kind) {
+    case UserAction::Type:
+        place();
+        TypeText(edit, action.text);
+        break;
+    case UserAction::Paste:
+        QGuiApplication::clipboard()->setText(action.text);
+        place();
+        edit->paste();
+        break;
+    case UserAction::Set:
+        edit->setText(action.text);
+        break;
+    case UserAction::Clear:
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        break;
+    case UserAction::Key:
+        QTest::keyClick(edit, Qt::Key(action.key), Qt::KeyboardModifiers(action.modifiers));
+        break;
+    default:
+        break;
+    }
+}
+
+QString WindowSession::CheckMessages(const UserAction &action) const
+{
+    const bool simulate = action.kind == UserAction::Simulate;
+    const qsizetype allowed = simulate ? 1 : changes_;
+    if (messages_.size() > allowed)
+        return QStringLiteral("%1 messages for %2 changes: %3")
+            .arg(messages_.size())
+            .arg(changes_)
+            .arg(messages_.join(QStringLiteral(" | ")));
+
+    // The texts a conversion message may quote: those the edited field took on (and, for the
+    // step number, the count it is held to), or for the read-in every field as it stands.
+    QStringList floatTexts, integerTexts;
+    for (int field = 0; field < FieldCount; ++field) {
+        QStringList &texts = IsIntegerField(field) ? integerTexts : floatTexts;
+        if (simulate || (action.field == NumberField && field == CountField))
+            texts << Field(field)->Text();
+        else if (field == action.field)
+            texts << emitted_[field];
+    }
+
+    for (const QString &message : messages_) {
+        QString quoted;
+        if (Quoted(message, FloatSuffix, quoted)) {
+            if (!floatTexts.contains(quoted))
+                return QStringLiteral("a float message about no text of the action: ") + message;
+        } else if (Quoted(message, IntegerSuffix, quoted)) {
+            if (!integerTexts.contains(quoted))
+                return QStringLiteral("an integer message about no text of the action: ") + message;
+        } else if (!simulate || !SimulateMessages.contains(message)) {
+            return QStringLiteral("a message outside the design: ") + message;
+        }
+    }
+    return {};
+}
+
+QString WindowSession::CheckSeries() const
+{
+    const TLineSeries &series = *form_->Series1;
+    const int count = series.Count();
+    if (count > MaxSweepPoints)
+        return QStringLiteral("the series holds %1 points").arg(count);
+    for (int i = 1; i < count; ++i) {
+        if (!(series.XValue(i - 1) <= series.XValue(i)))
+            return QStringLiteral("x falls from %1 to %2 at point %3")
+                .arg(series.XValue(i - 1))
+                .arg(series.XValue(i))
+                .arg(i);
+    }
+    return {};
+}
+
+QString WindowSession::CheckFields()
+{
+    for (int field = 0; field < FieldCount; ++field) {
+        if (!emitted_[field].isEmpty())
+            lastChangeMessages_[field] = messages_;
+    }
+    if (!emitted_[NumberField].isEmpty())
+        countAtNumberChange_ = Field(CountField)->Text();
+
+    for (int field = 0; field < FieldCount; ++field) {
+        const QString text = Field(field)->Text();
+        const QStringList &raised = lastChangeMessages_[field];
+        bool holds = true;
+        if (field == CountField) {
+            holds = IsPlainCount(text) || raised.contains(Quote(text, IntegerSuffix));
+        } else if (field == NumberField) {
+            // Held at the count as it stood when the number last changed, unless that failed
+            // on either text.
+            QString quoted;
+            holds = raised.isEmpty()
+                        ? IsPlainCount(text) && IsPlainCount(countAtNumberChange_) &&
+                              text.toLongLong() <= countAtNumberChange_.toLongLong()
+                        : std::any_of(raised.begin(), raised.end(), [&](const QString &message) {
+                              return Quoted(message, IntegerSuffix, quoted);
+                          });
+        } else if (!raised.contains(Quote(text, FloatSuffix))) {
+            // A float field corrects a negative value; anything else stays as typed.
+            try {
+                holds = !(StrToFloat(text) < 0);
+            } catch (const EConvertError &) {
+                holds = false;
+            }
+        }
+        if (!holds)
+            return QStringLiteral("%1 holds %2 (Edit2 %3) after changes that raised [%4]")
+                .arg(QLatin1String(FieldNames[field]), Escaped(text),
+                     Escaped(Field(CountField)->Text()), raised.join(QStringLiteral(" | ")));
+    }
+    return {};
+}

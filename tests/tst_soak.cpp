@@ -1,0 +1,67 @@
+// Ten thousand seeded random user actions on the window, each followed by the checks that hold
+// after any action. LADDER_SOAK_SEED=<number> repeats a run with another seed.
+#include "FormFixture.h"
+#include "NumberText.h"
+#include "UserActions.h"
+
+#include <QLocale>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+constexpr int ActionCount = 10'000;
+constexpr uint64_t DefaultSeed = 20240611;
+// Sessions of up to this many actions, each in a fresh window, so that both fresh windows and
+// long-lived ones get their share.
+constexpr int LongestSession = 400;
+// More than the longest session can consume: no action decodes from more than 40 bytes.
+constexpr size_t SessionBytes = 40 * LongestSession;
+
+uint64_t Seed()
+{
+    const QByteArray text = qgetenv("LADDER_SOAK_SEED");
+    bool ok = false;
+    const uint64_t seed = text.toULongLong(&ok);
+    return ok ? seed : DefaultSeed;
+}
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void randomActionsKeepTheInvariants()
+    {
+        const uint64_t seed = Seed();
+        qInfo("seed %llu", static_cast<unsigned long long>(seed));
+        std::mt19937_64 random(seed);
+        std::vector<uint8_t> bytes(SessionBytes);
+
+        for (int done = 0, session = 0; done < ActionCount; ++session) {
+            const int length = 1 + static_cast<int>(random() % LongestSession);
+            for (uint8_t &byte : bytes)
+                byte = static_cast<uint8_t>(random());
+            ByteSource source(bytes.data(), bytes.size());
+            QLocale::setDefault(DecodeLocale(source));
+            WindowSession window;
+            for (int i = 0; i < length && done < ActionCount; ++i, ++done) {
+                const QString broken = window.Perform(DecodeAction(source, DecimalSeparator()));
+                if (!broken.isEmpty())
+                    QFAIL(qPrintable(QStringLiteral("seed %1, session %2, action %3: %4\nin "
+                                                    "locale %5, after:\n%6")
+                                         .arg(seed)
+                                         .arg(session)
+                                         .arg(i)
+                                         .arg(broken, QLocale().name(), window.History())));
+            }
+        }
+    }
+};
+
+LADDER_TEST_MAIN(TestSoak)
+#include "tst_soak.moc"
