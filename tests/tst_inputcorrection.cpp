@@ -1,6 +1,8 @@
 // The fields correct themselves while the user types or pastes.
 #include "FormFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 
 namespace {
@@ -72,8 +74,9 @@ private:
             QTest::keyClicks(edit, action.text);
             break;
         case Action::Paste:
+            QGuiApplication::clipboard()->setText(action.text);
             edit->selectAll();
-            edit->insert(action.text);
+            edit->paste();
             break;
         case Action::Clear:
             edit->selectAll();

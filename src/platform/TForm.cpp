@@ -38,6 +38,8 @@ void TForm::showEvent(QShowEvent *event)
 
 void TForm::FitOuterSize()
 {
+    if (outerSize_.isEmpty())
+        return;
     // The frame is known only once the window system has decorated the window; until then the
     // whole outer size goes to the client area.
     const QSize frame = frameGeometry().size() - geometry().size();
