@@ -62,6 +62,17 @@ TEdit *PlaceEdit(QWidget *form, const char *name, int top, const QString &text)
     edit->setText(text);
     return edit;
 }
+
+// A screen reader names a field after the label beside it; the blanks that pad some captions
+// are not part of the name.
+void NameAfterLabel(TEdit *edit, TLabel *label)
+{
+    label->setBuddy(edit);
+    QString name = label->Caption();
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    edit->setAccessibleName(name);
+}
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
@@ -98,6 +109,12 @@ void TForm1::BuildLayout()
     Edit5 = PlaceEdit(this, "Edit5", 184, QString());
     Edit5->SetEnabled(false);
     Edit6 = PlaceEdit(this, "Edit6", 216, QStringLiteral("7"));
+    NameAfterLabel(Edit1, Label1);
+    NameAfterLabel(Edit2, Label2);
+    NameAfterLabel(Edit3, Label3);
+    NameAfterLabel(Edit4, Label4);
+    NameAfterLabel(Edit5, Label5);
+    NameAfterLabel(Edit6, Label6);
 
     Chart1 = Place<TChart>(this, "Chart1", 207, 8, 458, 425);
     Chart1->SetColor(clSkyBlue);

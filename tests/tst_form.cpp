@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "NumberText.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
@@ -460,6 +461,35 @@ private slots:
         }
         QCOMPARE(order,
                  (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Button1", "Edit1"}));
+    }
+
+    // What a screen reader is told about each field: its name, and the label that describes it.
+    void fieldsAreNamedAfterTheirLabels_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Edit1") << 1 << "Длина лестницы";
+        QTest::newRow("Edit2") << 2 << "Кол-во ступенек";
+        QTest::newRow("Edit3") << 3 << "Угол наклона";
+        QTest::newRow("Edit4") << 4 << "Шаг изм. угла";
+        QTest::newRow("Edit5") << 5 << "Расст. между ступ.";
+        QTest::newRow("Edit6") << 6 << "Номер ступеньки";
+    }
+    void fieldsAreNamedAfterTheirLabels()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        FormFixture form;
+        auto *edit = form->findChild<TEdit *>(QStringLiteral("Edit%1").arg(number));
+        auto *caption = form->findChild<TLabel *>(QStringLiteral("Label%1").arg(number));
+        QCOMPARE(caption->buddy(), edit);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        const auto relations = accessible->relations(QAccessible::Label);
+        QVERIFY(std::any_of(relations.begin(), relations.end(), [caption](const auto &relation) {
+            return relation.first->object() == caption;
+        }));
     }
 };
 
