@@ -26,9 +26,19 @@ bench: build
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
+	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+
+# The Debian package, from a Release build of its own installed under /usr.
+PACKAGE_BUILD := build-package
+
+.PHONY: package
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_BUILD) --target package
 
 # The test suite under ASan and UBSan, then every fuzz target for FUZZ_TIME seconds.
 ASAN_BUILD := build-asan
