@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FontFamilies.h"
 #include "NumberText.h"
 
 #include <cstdlib>
@@ -12,13 +13,18 @@ const QColor clMoneyGreen(192, 220, 192);
 const QColor clYellow(255, 255, 0);
 const QColor clSkyBlue(166, 202, 240);
 
-// Fonts by their character height in pixels, falling back to the nearest sans-serif.
-QFont PixelFont(const QString &family, int pixelHeight, bool bold = false)
+// A font by its character height in pixels, in the family that stands in for the one named.
+QFont PixelFont(const QString &family, int pixelHeight)
 {
-    QFont font(family);
+    QFont font(InstalledFamily(family));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
-    font.setBold(bold);
+    return font;
+}
+
+QFont Bold(QFont font)
+{
+    font.setBold(true);
     return font;
 }
 
@@ -86,7 +92,8 @@ void TForm1::BuildLayout()
     setObjectName(QStringLiteral("Form1"));
     SetCaption(QStringLiteral("Лестница"));
     SetColor(clMoneyGreen);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    const QFont formFont = PixelFont(QStringLiteral("MS Sans Serif"), 11);
+    setFont(formFont);
     move(192, 107);
     SetOuterSize({680, 476});
 
@@ -99,7 +106,7 @@ void TForm1::BuildLayout()
     Label5 = FieldLabel(this, "Label5", 184, QStringLiteral("Расст. между ступ. "));
     Label6 = FieldLabel(this, "Label6", 216, QStringLiteral("Номер ступеньки"));
     Label7 = PlaceLabel(this, "Label7", 48, 24, QStringLiteral("Исходные данные"));
-    Label7->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Label7->setFont(Bold(formFont));
     Bevel2 = Place<TBevel>(this, "Bevel2", 8, 336, 193, 97);
 
     Edit1 = PlaceEdit(this, "Edit1", 56, QStringLiteral("2"));
@@ -119,7 +126,7 @@ void TForm1::BuildLayout()
     Chart1 = Place<TChart>(this, "Chart1", 207, 8, 458, 425);
     Chart1->SetColor(clSkyBlue);
     Chart1->SetTitle(QStringLiteral("Траектория падения Зорбанова"),
-                     PixelFont(QStringLiteral("Arial"), 12, true), Qt::black);
+                     Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
     Series1 = new TLineSeries();
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->SetSeriesColor(Qt::red);
@@ -127,7 +134,7 @@ void TForm1::BuildLayout()
 
     Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
     Button1->SetCaption(QStringLiteral("Моделировать"));
-    Button1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Button1->setFont(Bold(formFont));
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);

@@ -433,6 +433,40 @@ private slots:
         QCOMPARE(drawn->attachedAxes().size(), 2);
     }
 
+    // The etched frame: a dark line outside a light one at the top and left, a light line outside
+    // a dark one at the bottom and right, each a whole pixel wide at every scale factor.
+    void bevelIsEtched_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+    }
+    void bevelIsEtched()
+    {
+        QFETCH(int, scale);
+        FormFixture form;
+        TBevel *bevel = form->Bevel1;
+        QPixmap pixmap(bevel->size() * scale);
+        pixmap.setDevicePixelRatio(scale);
+        bevel->render(&pixmap);
+        const QImage image = pixmap.toImage();
+        const QRgb dark = bevel->palette().color(QPalette::Dark).rgb();
+        const QRgb light = bevel->palette().color(QPalette::Light).rgb();
+        const int middleX = image.width() / 2, middleY = image.height() / 2;
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (int i = 0; i < scale; ++i) {
+            QCOMPARE(image.pixel(i, middleY), dark);
+            QCOMPARE(image.pixel(scale + i, middleY), light);
+            QCOMPARE(image.pixel(middleX, i), dark);
+            QCOMPARE(image.pixel(middleX, scale + i), light);
+            QCOMPARE(image.pixel(right - i, middleY), light);
+            QCOMPARE(image.pixel(right - scale - i, middleY), dark);
+            QCOMPARE(image.pixel(middleX, bottom - i), light);
+            QCOMPARE(image.pixel(middleX, bottom - scale - i), dark);
+        }
+        QCOMPARE(image.pixel(2 * scale, middleY), bevel->palette().color(QPalette::Window).rgb());
+    }
+
     void resizingMovesNothing()
     {
         FormFixture form;

@@ -10,19 +10,18 @@ enum class BevelStyle
 };
 
 // Shadow above and left with light below and right for a lowered edge, the reverse for a raised
-// one.
+// one. Each edge fills its row or column of pixels: a one-pixel pen would straddle the pixel's
+// edge at a scale factor of 2 and half of it would fall outside.
 void DrawBevel(QPainter &painter, const QRect &rect, const QPalette &palette, BevelStyle style)
 {
     const QColor shadow = palette.color(QPalette::Dark);
     const QColor light = palette.color(QPalette::Light);
     const QColor &topLeft = style == BevelStyle::Lowered ? shadow : light;
     const QColor &bottomRight = style == BevelStyle::Lowered ? light : shadow;
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
 }
 } // namespace
 

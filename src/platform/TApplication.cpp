@@ -1,8 +1,10 @@
 #include "TApplication.h"
 
 #include "Extended.h"
+#include "FontFamilies.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +16,11 @@ TApplication::TApplication(int &argc, char **argv)
     // A test runner may have made the Qt application already.
     if (!QApplication::instance())
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    // The default family is often a generic name ("Sans Serif") that no font carries; the chart
+    // and the error box take their fonts from it.
+    QFont font = QApplication::font();
+    font.setFamily(InstalledFamily(font.family()));
+    QApplication::setFont(font);
     Application = this;
 }
 

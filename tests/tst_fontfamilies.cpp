@@ -1,0 +1,36 @@
+// The stand-in families: each must be the family Qt itself would draw the named one with.
+#include "FontFamilies.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+class TestFontFamilies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void standInIsWhatQtDraws_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("installed") << "DejaVu Sans";
+        QTest::newRow("metric alias") << "Arial";
+        QTest::newRow("missing, sans-serif") << "MS Sans Serif";
+        QTest::newRow("Qt's generic name") << "Sans Serif";
+        QTest::newRow("serif alias") << "Times New Roman";
+        QTest::newRow("unknown") << "No Such Family 12345";
+    }
+    void standInIsWhatQtDraws()
+    {
+        QFETCH(QString, family);
+        const QString standIn = InstalledFamily(family);
+        QCOMPARE(standIn, QFontInfo(QFont(family)).family());
+        QVERIFY(QFontDatabase::families().contains(standIn));
+        // A real family: asking for it by name finds it without any substitution.
+        QCOMPARE(QFontInfo(QFont(standIn)).family(), standIn);
+    }
+};
+
+QTEST_MAIN(TestFontFamilies)
+#include "tst_fontfamilies.moc"
