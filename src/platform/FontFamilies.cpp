@@ -57,3 +57,8 @@ QString InstalledFamily(const QString &family)
     FcPatternDestroy(pattern);
     return found;
 }
+
+void LoadFontConfiguration()
+{
+    FcInit();
+}
