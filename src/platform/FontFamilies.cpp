@@ -57,8 +57,3 @@ QString InstalledFamily(const QString &family)
     FcPatternDestroy(pattern);
     return found;
 }
-
-void LoadFontConfiguration()
-{
-    FcInit();
-}

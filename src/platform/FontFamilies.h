@@ -8,7 +8,3 @@
 // a missing family, once per script a text uses; naming the stand-in saves those searches and
 // draws the same glyphs.
 QString InstalledFamily(const QString &family);
-
-// Reads the system's font configuration, which the first text drawn would read otherwise. It
-// needs nothing of Qt and may run on any thread.
-void LoadFontConfiguration();

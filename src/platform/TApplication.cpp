@@ -9,19 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <thread>
-
 TApplication *Application = nullptr;
 
 TApplication::TApplication(int &argc, char **argv)
 {
     // A test runner may have made the Qt application already.
-    if (!QApplication::instance()) {
-        // The font configuration takes longer to read than anything else before the first
-        // window; another core reads it while Qt loads its platform plugin.
-        const std::jthread fontConfiguration(LoadFontConfiguration);
+    if (!QApplication::instance())
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    }
     // The default family is often a generic name ("Sans Serif") that no font carries; the chart
     // and the error box take their fonts from it.
     QFont font = QApplication::font();
