@@ -3,6 +3,9 @@
 #include "FontFamilies.h"
 #include "NumberText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -36,6 +39,17 @@ int32_t Magnitude(const QString &text)
     if (value == std::numeric_limits<int32_t>::min())
         throw InvalidInteger(text);
     return std::abs(value);
+}
+
+// Ten significant digits, so that a tilt read back from a point shows as it was typed.
+Extended TenDigits(Extended value)
+{
+    char text[64];
+    const auto printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9);
+    Extended rounded = value;
+    std::from_chars(text, printed.ptr, rounded, std::chars_format::scientific);
+    return rounded;
 }
 
 template <class Control>
@@ -150,6 +164,7 @@ void TForm1::BuildLayout()
     Edit3->OnChange = [this](QObject *sender) { Edit3Change(sender); };
     Edit4->OnChange = [this](QObject *sender) { Edit4Change(sender); };
     Edit6->OnChange = [this](QObject *sender) { Edit6Change(sender); };
+    Chart1->OnReadout = [this](QPointF point) { return LadderAt(point); };
 }
 
 void TForm1::FormCreate(QObject *)
@@ -221,6 +236,8 @@ void TForm1::Simulate()
     // and the sine and cosine from one call: the same values, for half the trigonometry.
     const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
     const Extended freeLength = Checked(LadderLength - stepDistance);
+    curveLength_ = LadderLength;
+    curveStepDistance_ = stepDistance;
     Series1->Reserve(count, freeLength < 0);
     for (Extended a = StartAngle; a <= 90; a = a + AngleStep) {
         Extended sine, cosine;
@@ -229,6 +246,35 @@ void TForm1::Simulate()
         PointY = cosine * stepDistance;
         Series1->AddXY(ToDouble(PointX), ToDouble(PointY), QString(), clTeeColor);
     }
+}
+
+// The point is ((L - s) sin r, s cos r) at the tilt r; with s or L - s zero the other alone
+// tells r, and with both zero no tilt does.
+TChartReadout TForm1::LadderAt(QPointF point) const
+{
+    const Extended length = curveLength_;
+    const Extended step = curveStepDistance_;
+    const Extended free = length - step;
+    const Extended x = point.x();
+    const Extended y = point.y();
+    Extended r;
+    if (free != 0 && step != 0)
+        r = std::atan2(x / free, y / step);
+    else if (step == 0 && length != 0)
+        r = std::asin(std::clamp(x / length, -1.0L, 1.0L));
+    else if (step != 0)
+        r = std::acos(std::clamp(y / step, -1.0L, 1.0L));
+    else
+        return {};
+    const Extended degrees = r * 180 / 3.141593L;
+    Extended sine, cosine;
+    SinCos(r, sine, cosine);
+    // Only drawn: a ladder too long for a double is left out by the chart, not reported.
+    TChartReadout readout;
+    readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(degrees)) + u'°';
+    readout.segments << QLineF(double(length * sine), 0, 0, double(length * cosine));
+    readout.markers << QPointF(double(free * sine), double(step * cosine));
+    return readout;
 }
 
 void TForm1::CorrectRealSign(TEdit *edit)

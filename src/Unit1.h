@@ -69,9 +69,16 @@ public:
 
 private:
     void BuildLayout();
+    // The tilt and the ladder the readout shows for a point of the curve on the chart.
+    TChartReadout LadderAt(QPointF point) const;
     // How many tilts the sweep samples; throws when the step cannot bring it to an end in time.
     int SweepPointCount() const;
     static void CorrectRealSign(TEdit *edit);
+
+    // The ladder the curve on the chart was drawn for: its length and the tracked step's
+    // distance from its foot. A read-in that fails leaves that curve, so not the fields.
+    Extended curveLength_ = 0;
+    Extended curveStepDistance_ = 0;
 };
 
 extern TForm1 *Form1;

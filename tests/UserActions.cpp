@@ -1,6 +1,7 @@
 #include "UserActions.h"
 
 #include "NumberText.h"
+#include "PointReduction.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -8,9 +9,15 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QValueAxis>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -288,8 +295,27 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
         action.to = DecodePoint(source);
         return action;
     case 15:
-        action.kind = UserAction::ZoomOut;
-        action.from = DecodePoint(source);
+        switch (source.Below(4)) {
+        case 0:
+            action.kind = UserAction::Pan;
+            action.from = DecodePoint(source);
+            action.to = DecodePoint(source);
+            break;
+        case 1:
+            action.kind = UserAction::Wheel;
+            action.from = DecodePoint(source);
+            action.count = source.Below(2) == 0 ? 1 + source.Below(3) : -1 - source.Below(3);
+            break;
+        case 2:
+            action.kind = UserAction::Hover;
+            action.from = DecodePoint(source);
+            break;
+        default:
+            action.kind = UserAction::Menu;
+            action.from = DecodePoint(source);
+            action.count = source.Below(MenuItemCount + 1);
+            break;
+        }
         return action;
     default:
         action.kind = UserAction::Simulate;
@@ -319,8 +345,9 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
 
 QString Describe(const UserAction &action)
 {
-    static const char *const Kinds[] = {"Type", "Paste",    "Set",  "Clear",
-                                        "Key",  "Simulate", "Zoom", "ZoomOut"};
+    static const char *const Kinds[] = {"Type", "Paste", "Set",   "Clear", "Key", "Simulate",
+                                        "Zoom", "Pan",   "Wheel", "Hover", "Menu"};
+    static const char *const MenuItems[] = {"copy image", "copy data", "reset zoom", "closed"};
     static const char *const Places[] = {"over all", "at end", "at start", "in middle", "as left"};
     QString out = QLatin1String(Kinds[action.kind]);
     const auto point = [](QPointF p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
@@ -328,9 +355,16 @@ QString Describe(const UserAction &action)
     case UserAction::Simulate:
         return out;
     case UserAction::Zoom:
+    case UserAction::Pan:
         return out + u' ' + point(action.from) + QStringLiteral(" to ") + point(action.to);
-    case UserAction::ZoomOut:
+    case UserAction::Wheel:
+        return out + u' ' + QString::number(action.count) + QStringLiteral(" at ") +
+               point(action.from);
+    case UserAction::Hover:
         return out + QStringLiteral(" at ") + point(action.from);
+    case UserAction::Menu:
+        return out + QStringLiteral(" at ") + point(action.from) + u' ' +
+               QLatin1String(MenuItems[action.count]);
     default:
         break;
     }
@@ -413,7 +447,8 @@ QString WindowSession::Perform(const UserAction &action)
     if (elapsed > ActionTimeLimitMs)
         return QStringLiteral("the action took %1 ms").arg(elapsed);
 
-    for (const QString &broken : {CheckMessages(action), CheckSeries(), CheckFields()}) {
+    for (const QString &broken :
+         {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart()}) {
         if (!broken.isEmpty())
             return broken;
     }
@@ -443,15 +478,48 @@ void WindowSession::Run(const UserAction &action)
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         return;
     case UserAction::Zoom:
-        QTest::mousePress(chart, Qt::LeftButton, {}, onChart(action.from));
+    case UserAction::Pan: {
+        const Qt::MouseButton button =
+            action.kind == UserAction::Zoom ? Qt::LeftButton : Qt::RightButton;
+        QTest::mousePress(chart, button, {}, onChart(action.from));
+        QTest::mouseMove(chart, onChart((action.from + action.to) / 2));
         QTest::mouseMove(chart, onChart(action.to));
-        QTest::mouseRelease(chart, Qt::LeftButton, {}, onChart(action.to));
-        return;
-    case UserAction::ZoomOut:
+        QTest::mouseRelease(chart, button, {}, onChart(action.to));
+        break;
+    }
+    case UserAction::Wheel: {
+        const QPoint at = onChart(action.from);
+        QWheelEvent wheel(at, chart->mapToGlobal(at), QPoint(), QPoint(0, 120 * action.count),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &wheel);
+        break;
+    }
+    case UserAction::Hover: {
+        // Sent straight to the view: QTest would move the platform's cursor, which sends
+        // nothing where it already is, so that a replay could differ from the run it repeats.
+        const QPoint at = onChart(action.from);
+        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        break;
+    }
+    case UserAction::Menu: {
         QTest::mouseClick(chart, Qt::RightButton, {}, onChart(action.from));
-        return;
+        QMenu *menu = form_->Chart1->ContextMenu();
+        if (menu && menu->isVisible() && action.count < MenuItemCount) {
+            QAction *item = menu->actions().value(action.count);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        }
+        break;
+    }
     default:
         break;
+    }
+    if (action.kind >= UserAction::FirstOnChart) {
+        // A short right drag opens the menu too; the next action starts without it.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        return;
     }
     TEdit *edit = Field(action.field);
     edit->setFocus();
@@ -549,6 +617,37 @@ QString WindowSession::CheckSeries() const
                 .arg(series.XValue(i))
                 .arg(i);
     }
+    return {};
+}
+
+// Ranges the axes can draw with a few ticks, the line reduced for the plot as it stands, and a
+// readout of a point that is there.
+QString WindowSession::CheckChart() const
+{
+    TChart &chart = *form_->Chart1;
+    for (const QValueAxis *axis : {chart.AxisX(), chart.AxisY()}) {
+        if (!std::isfinite(axis->max() - axis->min()) || !(axis->max() > axis->min()))
+            return QStringLiteral("an axis runs from %1 to %2").arg(axis->min()).arg(axis->max());
+        // Qt's own ticks until the first range is set; then a few at a round step.
+        const double ticks = (axis->max() - axis->min()) / axis->tickInterval();
+        if (axis->tickType() == QValueAxis::TicksDynamic && !(ticks >= 3 && ticks <= 9))
+            return QStringLiteral("an axis from %1 to %2 has ticks every %3")
+                .arg(axis->min())
+                .arg(axis->max())
+                .arg(axis->tickInterval());
+    }
+    if (chart.DrawnSeries(0)->points() != ReduceToPixels(form_->Series1->Points(), chart.Mapping()))
+        return QStringLiteral("the drawn line is not the reduction for the plot");
+    const int index = chart.ReadoutIndex();
+    if (index < -1 || index >= form_->Series1->Count())
+        return QStringLiteral("the readout shows point %1 of %2")
+            .arg(index)
+            .arg(form_->Series1->Count());
+    if (index >= 0 && chart.Readout().lines.value(0) !=
+                          QStringLiteral("x = ") + FloatToStr(form_->Series1->XValue(index)))
+        return QStringLiteral("the readout of point %1 says %2")
+            .arg(index)
+            .arg(chart.Readout().lines.value(0));
     return {};
 }
 

@@ -48,8 +48,12 @@ struct UserAction
         Clear,    // select all, Delete
         Key,      // one editing key
         Simulate, // a click on «Моделировать»
-        Zoom,     // a left drag over the chart
-        ZoomOut,  // a right click on the chart
+        Zoom,     // a left drag over the chart: in, or back to the data
+        Pan,      // a right drag over the chart; a short one opens the menu
+        Wheel,    // notches of the wheel over the chart
+        Hover,    // the mouse moved over the chart, which shows the readout
+        Menu,     // a right click on the chart and an item of its menu, or none
+        FirstOnChart = Zoom,
     };
     // Where typing or pasting goes.
     enum Where
@@ -69,7 +73,11 @@ struct UserAction
     int modifiers = 0;
     // On the chart, as fractions of its view; a little beyond either edge too.
     QPointF from, to;
+    // Wheel notches, up (in) positive; the menu item, MenuItemCount for none.
+    int count = 0;
 };
+
+constexpr int MenuItemCount = 3;
 
 // The locale a session runs in: the C one (decimal point) or German (decimal comma).
 QLocale DecodeLocale(ByteSource &source);
@@ -105,6 +113,7 @@ private:
     void Run(const UserAction &action);
     QString CheckMessages(const UserAction &action) const;
     QString CheckSeries() const;
+    QString CheckChart() const;
     QString CheckFields();
 
     // Roughly how many points a click would draw now; 0 when it draws none.

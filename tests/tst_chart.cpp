@@ -1,4 +1,5 @@
-// The chart: the point store, the reduction of a line to the plot's pixels, and zooming.
+// The chart: the point store and the reduction of a line to the plot's pixels.
+#include "ChartFixture.h"
 #include "FormFixture.h"
 #include "PointReduction.h"
 
@@ -22,14 +23,6 @@ const PixelMapping UnitPlot{0, 10, 0, 10, QRectF(0, 0, 10, 10)};
 QList<QPointF> ListOf(std::span<const QPointF> points)
 {
     return QList<QPointF>(points.begin(), points.end());
-}
-
-TLineSeries *FilledSeries(const QList<QPointF> &points)
-{
-    auto *series = new TLineSeries();
-    for (const QPointF &point : points)
-        series->AddXY(point.x(), point.y());
-    return series;
 }
 
 // The ladder trajectory as the window computes it.
@@ -68,13 +61,6 @@ QList<QPointF> Curve(const QString &name)
     return points;
 }
 
-// Lets the queued refresh and the layout it causes run.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 int DifferingPixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -86,32 +72,6 @@ int DifferingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
-// A shown chart of its own holding one series.
-class ChartFixture
-{
-public:
-    explicit ChartFixture(const QList<QPointF> &points, QSize size = {458, 425})
-        : series_(FilledSeries(points))
-    {
-        chart_.resize(size);
-        chart_.AddSeries(series_);
-        chart_.show();
-        if (!QTest::qWaitForWindowExposed(&chart_))
-            qFatal("the chart was never exposed");
-        Settle();
-    }
-
-    TChart &operator*() { return chart_; }
-    TChart *operator->() { return &chart_; }
-    TLineSeries &Series() { return *series_; }
-    QWidget *Viewport() { return chart_.View()->viewport(); }
-    QList<QPointF> Drawn() { return chart_.DrawnSeries(0)->points(); }
-    QRectF PlotInViewport() { return chart_.Mapping().plot; }
-
-private:
-    TChart chart_;
-    TLineSeries *series_;
-};
 } // namespace
 
 class TestChart : public QObject
@@ -302,8 +262,10 @@ private slots:
                        zoom.width() * plot.width(), zoom.height() * plot.height()));
             Settle();
         }
+        // A few points a pixel column of the device.
         const int drawn = chart->DrawnSeries(0)->count();
-        QVERIFY2(drawn <= 8 * size.width(), qPrintable(QString::number(drawn)));
+        QVERIFY2(drawn <= 8 * size.width() * chart->devicePixelRatioF(),
+                 qPrintable(QString::number(drawn)));
         const QImage reduced = chart->grab().toImage();
 
         chart->DrawnSeries(0)->replace(ListOf(chart.Series().Points()));
@@ -311,41 +273,37 @@ private slots:
         QCOMPARE(DifferingPixels(reduced, full), 0);
     }
 
-    void dragZoomsInAndRightClickZoomsOut()
+    // Qt Charts lays out ticks that do not differ for ever: values that differ only in their last
+    // digits get the range of equal ones.
+    void axesOverNearlyEqualValues_data()
     {
-        ChartFixture chart(Curve(QStringLiteral("noise")));
-        const QList<QPointF> whole = chart.Drawn();
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        const double up1 = std::nextafter(1.0, 2.0);
+        const double up2 = std::nextafter(up1, 2.0);
+        QTest::newRow("equal") << QList<double>{1, 1, 1} << 0.99 << 1.01;
+        QTest::newRow("two units in the last place")
+            << QList<double>{1, up1, up2} << up2 - 0.01 * up2 << up2 + 0.01 * up2;
+        QTest::newRow("zero") << QList<double>{0, 0} << -1.0 << 1.0;
+        QTest::newRow("narrow but distinct") << QList<double>{1, 1 + 1e-9} << 1.0 << 1 + 1e-9;
+    }
+    void axesOverNearlyEqualValues()
+    {
+        QFETCH(QList<double>, xs);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QList<QPointF> points;
+        for (const double x : xs)
+            points.append({x, double(points.size())});
+        ChartFixture chart(points);
+        QVERIFY(!chart->grab().isNull());
         const QValueAxis *x = chart->AxisX();
-        QCOMPARE(x->min(), 0.0);
-        QCOMPARE(x->max(), 1.0);
-
-        const QRectF plot = chart.PlotInViewport();
-        const QPoint from = (plot.topLeft() + QPointF(0.25 * plot.width(), 10)).toPoint();
-        const QPoint to = (plot.topLeft() + QPointF(0.5 * plot.width(), 100)).toPoint();
-        QTest::mousePress(chart.Viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(chart.Viewport(), to);
-        QTest::mouseRelease(chart.Viewport(), Qt::LeftButton, {}, to);
-        Settle();
-        QVERIFY(x->min() > 0.2 && x->max() < 0.55);
-        QVERIFY(chart->AxisY()->max() - chart->AxisY()->min() < 1);
-        // Reduced again for the zoomed plot.
-        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
-        QVERIFY(chart.Drawn() != whole);
-        QVERIFY(chart.Drawn().front().x() < x->min());
-        QVERIFY(chart.Drawn().back().x() > x->max());
-
-        const double zoomedSpan = x->max() - x->min();
-        QTest::mouseClick(chart.Viewport(), Qt::RightButton, {}, to);
-        Settle();
-        QVERIFY(std::fabs((x->max() - x->min()) - 2 * zoomedSpan) < 1e-9);
-        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
-
-        // A change of the data brings the ranges back to the data.
-        chart.Series().AddXY(2, 0);
-        Settle();
-        QCOMPARE(x->min(), 0.0);
-        QCOMPARE(x->max(), 2.0);
-        QCOMPARE(chart.Drawn(), ReduceToPixels(chart.Series().Points(), chart->Mapping()));
+        QCOMPARE(x->min(), minimum);
+        QCOMPARE(x->max(), maximum);
+        QCOMPARE(x->tickType(), QValueAxis::TicksDynamic);
+        const double ticks = (x->max() - x->min()) / x->tickInterval();
+        QVERIFY2(ticks >= 3 && ticks <= 9, qPrintable(QString::number(ticks)));
     }
 
     // Qt 6.4's chart view crashed on a press with no item under the mouse.

@@ -119,6 +119,8 @@ private slots:
     void floatToStr();
     void roundTrip_data();
     void roundTrip();
+    void appendShortest_data();
+    void appendShortest();
     void intToStr_data();
     void intToStr();
 
@@ -498,6 +500,46 @@ void NumberTextTest::roundTrip()
         if (exact)
             COMPARE_EXACT(parsed, value);
     }
+}
+
+void NumberTextTest::appendShortest_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("0.1") << 0.1 << QChar('.') << "0.1";
+    QTest::newRow("0.1, comma") << 0.1 << QChar(',') << "0,1";
+    QTest::newRow("integer") << 100.0 << QChar(',') << "100";
+    QTest::newRow("negative zero") << -0.0 << QChar('.') << "-0";
+    QTest::newRow("17 digits") << 0.30000000000000004 << QChar('.') << "0.30000000000000004";
+    QTest::newRow("small, comma") << -2.5e-7 << QChar(',') << "-2,5e-07";
+    // Plain or scientific, whichever is shorter.
+    QTest::newRow("large, plain") << 123456789012345680.0 << QChar('.') << "123456789012345680";
+    QTest::newRow("large, scientific") << 1.5e20 << QChar(',') << "1,5e+20";
+    QTest::newRow("1e300") << 1e300 << QChar(',') << "1e+300";
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << QChar(',')
+                             << "1,7976931348623157e+308";
+    QTest::newRow("smallest denormal")
+        << std::numeric_limits<double>::denorm_min() << QChar('.') << "5e-324";
+    QTest::newRow("Arabic separator") << 2.5 << QChar(0x066B) << QStringLiteral("2\u066B5");
+}
+
+// The text follows what is there already, and reads back to the same double.
+void NumberTextTest::appendShortest()
+{
+    QFETCH(double, value);
+    QFETCH(QChar, separator);
+    QFETCH(QString, expected);
+    QByteArray text("x\t");
+    AppendShortest(text, value, separator);
+    QCOMPARE(QString::fromUtf8(text), QStringLiteral("x\t") + expected);
+
+    const std::string plain = QString(expected).replace(separator, u'.').toStdString();
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+    QVERIFY(error == std::errc() && end == plain.data() + plain.size());
+    QCOMPARE(std::memcmp(&parsed, &value, sizeof value), 0);
 }
 
 void NumberTextTest::intToStr_data()

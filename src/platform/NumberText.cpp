@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -375,6 +376,22 @@ QString FloatToStr(Extended value, QChar separator)
         out += QLatin1String(exponentText, written.ptr - exponentText);
     }
     return out;
+}
+
+void AppendShortest(QByteArray &utf8, double value, QChar separator)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char *const point = std::find(buffer, result.ptr, '.');
+    if (point != result.ptr && separator.unicode() < 0x80) {
+        *point = char(separator.unicode());
+    } else if (point != result.ptr) {
+        utf8.append(buffer, point - buffer);
+        utf8.append(QString(separator).toUtf8());
+        utf8.append(point + 1, result.ptr - point - 1);
+        return;
+    }
+    utf8.append(buffer, result.ptr - buffer);
 }
 
 QString IntToStr(int32_t value)

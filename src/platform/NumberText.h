@@ -2,6 +2,7 @@
 
 #include "Extended.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -26,6 +27,11 @@ int32_t StrToInt(const QString &text);
 // 15 significant digits without trailing zeros, plain from 0.0001 to below 10^15, scientific
 // ("1E-5", "1E15") outside. Zero of either sign is "0".
 QString FloatToStr(Extended value, QChar separator = DecimalSeparator());
+
+// Appends to a UTF-8 text the shortest text that reads back as the same double: that of
+// std::to_chars without a precision ("0.1", "1e+300", "-2.5e-07"), with the separator in place
+// of the point. Long lists of numbers are built this way, without a string for each.
+void AppendShortest(QByteArray &utf8, double value, QChar separator);
 
 QString IntToStr(int32_t value);
 

@@ -1,0 +1,734 @@
+// The chart under the mouse: zooming, panning, the readout of the nearest point and the menu.
+#include "ChartFixture.h"
+#include "FormFixture.h"
+#include "NumberText.h"
+#include "PointReduction.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QRubberBand>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
+
+namespace {
+
+struct Ranges
+{
+    double minX, maxX, minY, maxY;
+    bool operator==(const Ranges &) const = default;
+};
+
+Ranges RangesOf(const TChart &chart)
+{
+    return {chart.AxisX()->min(), chart.AxisX()->max(), chart.AxisY()->min(), chart.AxisY()->max()};
+}
+
+char *toString(const Ranges &r)
+{
+    return qstrdup(
+        QByteArray::number(r.minX, 'g', 17) + ".." + QByteArray::number(r.maxX, 'g', 17) + " x " +
+        QByteArray::number(r.minY, 'g', 17) + ".." + QByteArray::number(r.maxY, 'g', 17));
+}
+
+// The value at a point of the view, and the point of the view a value lands on, as the chart
+// stands now.
+QPointF ValueAt(const TChart &chart, QPointF at)
+{
+    const QRectF plot = chart.PlotInView();
+    const Ranges r = RangesOf(chart);
+    return {r.minX + (at.x() - plot.left()) / plot.width() * (r.maxX - r.minX),
+            r.maxY - (at.y() - plot.top()) / plot.height() * (r.maxY - r.minY)};
+}
+
+QPointF PositionOf(const TChart &chart, QPointF value)
+{
+    const QRectF plot = chart.PlotInView();
+    const Ranges r = RangesOf(chart);
+    return {plot.left() + (value.x() - r.minX) / (r.maxX - r.minX) * plot.width(),
+            plot.top() + (r.maxY - value.y()) / (r.maxY - r.minY) * plot.height()};
+}
+
+// The whole pixel nearest to where a value lands that still lies within the plot.
+QPoint PixelOf(const TChart &chart, QPointF value)
+{
+    const QRectF plot = chart.PlotInView();
+    const QPointF at = PositionOf(chart, value);
+    return {std::clamp(qRound(at.x()), int(std::ceil(plot.left())), int(std::floor(plot.right()))),
+            std::clamp(qRound(at.y()), int(std::ceil(plot.top())), int(std::floor(plot.bottom())))};
+}
+
+// A point of the plot given as fractions of it.
+QPoint InPlot(const TChart &chart, QPointF fraction)
+{
+    const QRectF plot = chart.PlotInView();
+    return QPointF(plot.left() + fraction.x() * plot.width(),
+                   plot.top() + fraction.y() * plot.height())
+        .toPoint();
+}
+
+void Drag(QWidget *viewport, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QTest::mousePress(viewport, button, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, button, {}, to);
+}
+
+// QTest moves a mouse without buttons through the platform's cursor, which sends nothing where it
+// is already: it goes by a corner of the view first.
+void Hover(QWidget *viewport, QPoint at)
+{
+    QTest::mouseMove(viewport, QPoint(0, 0));
+    QTest::mouseMove(viewport, at);
+}
+
+void Wheel(QWidget *viewport, QPoint at, int delta)
+{
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void Leave(QWidget *viewport)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(viewport, &event);
+}
+
+QMenu *OpenMenu(TChart &chart)
+{
+    QTest::mouseClick(chart.View()->viewport(), Qt::RightButton, {}, InPlot(chart, {0.5, 0.5}));
+    return chart.ContextMenu();
+}
+
+void Choose(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
+}
+
+QList<QPointF> Noise(int count)
+{
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.append({i / double(count - 1), noise(random)});
+    return points;
+}
+
+// Three to nine ticks at whole multiples of 1, 2 or 5 times a power of ten.
+bool RoundTicks(const QValueAxis *axis)
+{
+    if (axis->tickType() != QValueAxis::TicksDynamic)
+        return false;
+    const double step = axis->tickInterval();
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    const double multiple = axis->tickAnchor() / step;
+    const double ticks = (axis->max() - axis->min()) / step;
+    return (std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+            std::fabs(mantissa - 5) < 1e-9) &&
+           std::fabs(multiple - std::round(multiple)) < 1e-6 + 1e-9 * std::fabs(multiple) &&
+           axis->tickAnchor() >= axis->min() && axis->tickAnchor() - step < axis->min() &&
+           ticks >= 3 && ticks <= 9;
+}
+
+// What Qt Charts draws is the reduction of all the points for the plot as it stands.
+bool ReducedForTheView(TChart &chart)
+{
+    return chart.DrawnSeries(0)->points() ==
+           ReduceToPixels(chart.Series(0)->Points(), chart.Mapping());
+}
+
+QStringList Lines(const QByteArray &text)
+{
+    QStringList lines = QString::fromUtf8(text).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+double ParsedDouble(QString text, QChar separator)
+{
+    text.replace(separator, u'.');
+    const QByteArray latin = text.toLatin1();
+    double value = std::nan("");
+    const auto [end, error] = std::from_chars(latin.begin(), latin.end(), value);
+    if (error != std::errc() || end != latin.end())
+        return std::nan("");
+    return value;
+}
+
+} // namespace
+
+class TestChartInteraction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { originalLocale_ = QLocale(); }
+    void cleanup() { QLocale::setDefault(originalLocale_); }
+
+    // A drag to the bottom right zooms into its rectangle, with the line at full detail there.
+    void dragZoomsIntoTheRectangle_data()
+    {
+        QTest::addColumn<QRectF>("rectangle"); // as fractions of the plot
+        QTest::newRow("quarter") << QRectF(0.25, 0.1, 0.25, 0.3);
+        QTest::newRow("narrow and tall") << QRectF(0.6, 0.05, 0.04, 0.9);
+        QTest::newRow("small") << QRectF(0.1, 0.7, 0.03, 0.03);
+    }
+    void dragZoomsIntoTheRectangle()
+    {
+        QFETCH(QRectF, rectangle);
+        ChartFixture chart(Noise(100'000));
+        const QPoint from = InPlot(*chart, rectangle.topLeft());
+        const QPoint to = InPlot(*chart, rectangle.bottomRight());
+        const QPointF topLeft = ValueAt(*chart, from);
+        const QPointF bottomRight = ValueAt(*chart, to);
+        const QRectF plot = chart->PlotInView();
+        const Ranges before = RangesOf(*chart);
+        const double pixelX = (before.maxX - before.minX) / plot.width();
+        const double pixelY = (before.maxY - before.minY) / plot.height();
+
+        QTest::mousePress(chart.Viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart.Viewport(), to);
+        const auto *band = chart.Viewport()->findChild<QRubberBand *>();
+        QVERIFY(band && band->isVisible());
+        QCOMPARE(band->geometry(), QRect(from, to).normalized().adjusted(0, 0, -1, -1));
+        QTest::mouseRelease(chart.Viewport(), Qt::LeftButton, {}, to);
+        QVERIFY(!band->isVisible());
+
+        const Ranges after = RangesOf(*chart);
+        QVERIFY(std::fabs(after.minX - topLeft.x()) <= pixelX);
+        QVERIFY(std::fabs(after.maxX - bottomRight.x()) <= pixelX);
+        QVERIFY(std::fabs(after.minY - bottomRight.y()) <= pixelY);
+        QVERIFY(std::fabs(after.maxY - topLeft.y()) <= pixelY);
+        QVERIFY(RoundTicks(chart->AxisX()));
+        QVERIFY(RoundTicks(chart->AxisY()));
+
+        Settle();
+        QVERIFY(ReducedForTheView(*chart));
+        // Every column of the zoomed plot gets points of its own, all from the stored line and,
+        // but for the one beyond either side, within the plot's columns.
+        const PixelMapping mapping = chart->Mapping();
+        const QList<QPointF> drawn = chart.Drawn();
+        const auto column = [&](double x) {
+            return int(std::floor((x - mapping.minX) * mapping.plot.width() /
+                                      (mapping.maxX - mapping.minX) +
+                                  mapping.plot.left()));
+        };
+        const int firstColumn = int(std::floor(mapping.plot.left()));
+        const int lastColumn = int(std::floor(mapping.plot.right()));
+        QVector<int> perColumn(lastColumn - firstColumn + 1);
+        const QList<QPointF> stored = Noise(100'000);
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            const auto found =
+                std::lower_bound(stored.begin(), stored.end(), drawn[i],
+                                 [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+            QVERIFY(found != stored.end() && *found == drawn[i]);
+            const int at = column(drawn[i].x());
+            if (i > 0 && i + 1 < drawn.size())
+                QVERIFY(at >= firstColumn - 1 && at <= lastColumn + 1);
+            if (at >= firstColumn && at <= lastColumn)
+                ++perColumn[at - firstColumn];
+        }
+        QVERIFY(drawn.front().x() < after.minX && drawn.back().x() > after.maxX);
+        QVERIFY(!perColumn.contains(0));
+    }
+
+    // Each way back to the ranges of the data.
+    void rangesReturnToTheData_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("drag to the top left") << "drag to the top left";
+        QTest::newRow("drag upwards") << "drag upwards";
+        QTest::newRow("drag to the left") << "drag to the left";
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("Simulate") << "Simulate";
+    }
+    void rangesReturnToTheData()
+    {
+        QFETCH(QString, gesture);
+        FormFixture form;
+        TChart &chart = *form->Chart1;
+        form.ClickSimulate();
+        const Ranges automatic = RangesOf(chart);
+        QWidget *viewport = chart.View()->viewport();
+        Drag(viewport, Qt::LeftButton, InPlot(chart, {0.3, 0.3}), InPlot(chart, {0.6, 0.5}));
+        QVERIFY(RangesOf(chart) != automatic);
+
+        const QPoint start = InPlot(chart, {0.5, 0.5});
+        if (gesture == QLatin1String("drag to the top left"))
+            Drag(viewport, Qt::LeftButton, start, InPlot(chart, {0.2, 0.2}));
+        else if (gesture == QLatin1String("drag upwards"))
+            Drag(viewport, Qt::LeftButton, start, InPlot(chart, {0.7, 0.3}));
+        else if (gesture == QLatin1String("drag to the left"))
+            Drag(viewport, Qt::LeftButton, start, InPlot(chart, {0.3, 0.7}));
+        else if (gesture == QLatin1String("menu"))
+            Choose(OpenMenu(chart), QStringLiteral("Сбросить масштаб"));
+        else
+            form.ClickSimulate();
+        QCOMPARE(RangesOf(chart), automatic);
+        QVERIFY(RoundTicks(chart.AxisX()));
+        Settle();
+        QVERIFY(ReducedForTheView(chart));
+        QCOMPARE(form->Series1->Count(), 61);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    void emptyChartReturnsToItsFirstRanges()
+    {
+        ChartFixture chart({});
+        Wheel(chart.Viewport(), InPlot(*chart, {0.3, 0.3}), 360);
+        QVERIFY(RangesOf(*chart) != (Ranges{0, 1, 0, 1}));
+        Drag(chart.Viewport(), Qt::LeftButton, InPlot(*chart, {0.5, 0.5}),
+             InPlot(*chart, {0.1, 0.1}));
+        QCOMPARE(RangesOf(*chart), (Ranges{0, 1, 0, 1}));
+    }
+
+    // Too short a drag, or too thin a rectangle, is a click: nothing changes, no menu opens.
+    void shortDragsChangeNothing_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("click") << QPoint(0, 0);
+        QTest::newRow("3 pixels across") << QPoint(3, 3);
+        QTest::newRow("3 pixels back") << QPoint(-3, -2);
+        QTest::newRow("thin rectangle") << QPoint(60, 2);
+    }
+    void shortDragsChangeNothing()
+    {
+        QFETCH(QPoint, offset);
+        ChartFixture chart(Noise(1000));
+        Wheel(chart.Viewport(), InPlot(*chart, {0.5, 0.5}), 120);
+        const Ranges before = RangesOf(*chart);
+        const QPoint from = InPlot(*chart, {0.5, 0.5});
+        Drag(chart.Viewport(), Qt::LeftButton, from, from + offset);
+        QCOMPARE(RangesOf(*chart), before);
+        QVERIFY(!chart->ContextMenu());
+    }
+
+    // The data under the cursor at the press stays under it.
+    void rightDragPans_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("right and up") << QPoint(60, -40);
+        QTest::newRow("left and down") << QPoint(-100, 25);
+        QTest::newRow("down") << QPoint(0, 80);
+        QTest::newRow("past the plot") << QPoint(400, 0);
+    }
+    void rightDragPans()
+    {
+        QFETCH(QPoint, offset);
+        ChartFixture chart(Noise(100'000));
+        const QPoint from = InPlot(*chart, {0.4, 0.4});
+        const QPointF grabbed = ValueAt(*chart, from);
+        const Ranges before = RangesOf(*chart);
+        Drag(chart.Viewport(), Qt::RightButton, from, from + offset);
+
+        const QPointF under = ValueAt(*chart, from + offset);
+        const Ranges after = RangesOf(*chart);
+        const double spanX = before.maxX - before.minX;
+        const double spanY = before.maxY - before.minY;
+        QVERIFY(std::fabs(under.x() - grabbed.x()) < 1e-9 * spanX);
+        QVERIFY(std::fabs(under.y() - grabbed.y()) < 1e-9 * spanY);
+        QVERIFY(std::fabs((after.maxX - after.minX) - spanX) < 1e-9 * spanX);
+        QVERIFY(std::fabs((after.maxY - after.minY) - spanY) < 1e-9 * spanY);
+        QVERIFY(RoundTicks(chart->AxisX()));
+        QVERIFY(RoundTicks(chart->AxisY()));
+        QVERIFY(!chart->ContextMenu());
+        Settle();
+        QVERIFY(ReducedForTheView(*chart));
+    }
+
+    // The value under the cursor stays put; each notch scales the spans by 1.25.
+    void wheelZoomsAroundTheCursor_data()
+    {
+        QTest::addColumn<QPointF>("at"); // in the plot, as fractions of it
+        QTest::addColumn<int>("delta");
+        QTest::newRow("in") << QPointF(0.3, 0.6) << 120;
+        QTest::newRow("out") << QPointF(0.8, 0.2) << -120;
+        QTest::newRow("three notches in") << QPointF(0.5, 0.5) << 360;
+        QTest::newRow("two notches out") << QPointF(0.1, 0.9) << -240;
+        QTest::newRow("half a notch in") << QPointF(0.7, 0.7) << 60;
+    }
+    void wheelZoomsAroundTheCursor()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(int, delta);
+        ChartFixture chart(Noise(100'000));
+        const QPoint cursor = InPlot(*chart, at);
+        const QPointF value = ValueAt(*chart, cursor);
+        const Ranges before = RangesOf(*chart);
+        Wheel(chart.Viewport(), cursor, delta);
+
+        const Ranges after = RangesOf(*chart);
+        const double factor = std::pow(1.25, delta / 120.0);
+        const double spanX = before.maxX - before.minX;
+        const double spanY = before.maxY - before.minY;
+        QVERIFY(std::fabs(ValueAt(*chart, cursor).x() - value.x()) < 1e-9 * spanX);
+        QVERIFY(std::fabs(ValueAt(*chart, cursor).y() - value.y()) < 1e-9 * spanY);
+        QVERIFY(std::fabs((after.maxX - after.minX) * factor - spanX) < 1e-9 * spanX);
+        QVERIFY(std::fabs((after.maxY - after.minY) * factor - spanY) < 1e-9 * spanY);
+        QVERIFY(RoundTicks(chart->AxisX()));
+        QVERIFY(RoundTicks(chart->AxisY()));
+        Settle();
+        QVERIFY(ReducedForTheView(*chart));
+    }
+
+    // Zooming in stops before the ticks would fall on one value, zooming out before overflow.
+    void wheelStopsAtTheLimits_data()
+    {
+        QTest::addColumn<int>("delta");
+        QTest::newRow("in") << 120;
+        QTest::newRow("out") << -120;
+    }
+    void wheelStopsAtTheLimits()
+    {
+        QFETCH(int, delta);
+        ChartFixture chart(Noise(1000));
+        const QPoint cursor = InPlot(*chart, {0.3, 0.3});
+        // Far in big turns, then closer in smaller ones.
+        for (const int notches : {100, 10, 1}) {
+            for (Ranges last{}; RangesOf(*chart) != last;) {
+                last = RangesOf(*chart);
+                Wheel(chart.Viewport(), cursor, notches * delta);
+            }
+        }
+        const Ranges limit = RangesOf(*chart);
+        Wheel(chart.Viewport(), cursor, delta);
+        QCOMPARE(RangesOf(*chart), limit);
+        for (const QValueAxis *axis : {chart->AxisX(), chart->AxisY()}) {
+            QVERIFY(std::isfinite(axis->max() - axis->min()));
+            QVERIFY(axis->max() > axis->min());
+            QVERIFY(RoundTicks(axis));
+        }
+        Wheel(chart.Viewport(), cursor, -delta);
+        QVERIFY(RangesOf(*chart) != limit);
+        // Qt Charts still lays out and paints the axes.
+        QVERIFY(!chart->grab().isNull());
+    }
+
+    void wheelOutsideThePlotChangesNothing()
+    {
+        ChartFixture chart(Noise(1000));
+        const Ranges before = RangesOf(*chart);
+        const QRectF plot = chart->PlotInView();
+        Wheel(chart.Viewport(), QPoint(2, int(plot.center().y())), 120);
+        QCOMPARE(RangesOf(*chart), before);
+    }
+
+    // The readout marks the stored point nearest to the cursor in pixels among those on the plot.
+    void readoutFindsTheNearestPoint_data()
+    {
+        QTest::addColumn<QString>("curve");
+        QTest::addColumn<QPointF>("at");  // in the plot, as fractions of it
+        QTest::addColumn<bool>("zoomed"); // ten notches on a point of the curve
+        for (const char *curve : {"noise", "arc", "columns"}) {
+            for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.01, 0.02), QPointF(0.99, 0.97),
+                                     QPointF(0.33, 0.9), QPointF(0.71, 0.05)}) {
+                QTest::addRow("%s at %g, %g", curve, at.x(), at.y()) << curve << at << false;
+                QTest::addRow("%s zoomed, at %g, %g", curve, at.x(), at.y()) << curve << at << true;
+            }
+        }
+        QTest::newRow("arc, zoomed off it") << "arc off" << QPointF(0.5, 0.5) << true;
+    }
+    void readoutFindsTheNearestPoint()
+    {
+        QFETCH(QString, curve);
+        QFETCH(QPointF, at);
+        QFETCH(bool, zoomed);
+        // Many points to a pixel column, and many columns of points of one x.
+        QList<QPointF> points;
+        if (curve == QLatin1String("noise")) {
+            points = Noise(20'000);
+        } else if (curve.startsWith(QLatin1String("arc"))) {
+            for (int i = 0; i < 200'000; ++i)
+                points.append({std::sin(i * 1.5707 / 200'000), std::cos(i * 1.5707 / 200'000)});
+        } else {
+            const QList<QPointF> noise = Noise(20'000);
+            for (int i = 0; i < noise.size(); ++i)
+                points.append({double(i / 400), noise[i].y()});
+        }
+        ChartFixture chart(points);
+        if (zoomed) {
+            const QPoint on = curve == QLatin1String("arc off")
+                                  ? InPlot(*chart, {0.2, 0.8})
+                                  : PositionOf(*chart, points[points.size() / 3]).toPoint();
+            Wheel(chart.Viewport(), on, 1200);
+        }
+        Settle();
+        const QPoint cursor = InPlot(*chart, at);
+        Hover(chart.Viewport(), cursor);
+
+        const QRectF plot = chart->PlotInView();
+        double best = INFINITY;
+        for (const QPointF &point : chart.Series().Points()) {
+            const QPointF position = PositionOf(*chart, point);
+            if (plot.adjusted(0, -0.5, 0, 0.5).contains(position))
+                best = std::min(best, QLineF(position, cursor).length());
+        }
+        // Where no point shows, none is marked.
+        if (std::isinf(best)) {
+            QCOMPARE(chart->ReadoutIndex(), -1);
+            return;
+        }
+        QVERIFY(chart->ReadoutIndex() >= 0);
+        const QPointF found = PositionOf(*chart, chart.Series().Point(chart->ReadoutIndex()));
+        QVERIFY(plot.adjusted(0, -0.5, 0, 0.5).contains(found));
+        QVERIFY(std::fabs(QLineF(found, cursor).length() - best) < 1e-6);
+    }
+
+    void readoutOfTheFirstPoint()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        QWidget *viewport = chart.View()->viewport();
+        const QImage plain = viewport->grab().toImage();
+        const QPointF first = form->Series1->Point(0);
+        Hover(viewport, PixelOf(chart, first));
+
+        QCOMPARE(chart.ReadoutIndex(), 0);
+        QCOMPARE(chart.Readout().lines, (QStringList{QStringLiteral("x = 0.300000030000003"),
+                                                     QStringLiteral("y = 1.21243552488369"),
+                                                     QStringLiteral("наклон = 30°")}));
+        QCOMPARE(chart.Readout().lines.mid(0, 2),
+                 (QStringList{QStringLiteral("x = ") + FloatToStr(first.x()),
+                              QStringLiteral("y = ") + FloatToStr(first.y())}));
+        // The ladder at 30 degrees runs from its foot at (2 sin 30°, 0) to its top at
+        // (0, 2 cos 30°); where it crosses y = 0.9 it is drawn in the readout's colour.
+        const QImage shown = viewport->grab().toImage();
+        QVERIFY(shown != plain);
+        const QPoint onLadder = PositionOf(chart, {1 - 0.9 / std::sqrt(3.0), 0.9}).toPoint();
+        bool drawn = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                drawn = drawn || shown.pixelColor(onLadder + QPoint(dx, dy)) == QColor(0, 0, 128);
+        QVERIFY(drawn);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // What takes the readout away, and the plot looks as before it.
+    void readoutDisappears_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the mouse leaves") << "leave";
+        QTest::newRow("the mouse leaves the plot") << "outside";
+        QTest::newRow("a drag starts") << "press";
+        QTest::newRow("the data change") << "Simulate";
+    }
+    void readoutDisappears()
+    {
+        QFETCH(QString, how);
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        QWidget *viewport = chart.View()->viewport();
+        const QImage plain = viewport->grab().toImage();
+        const QPoint at = PixelOf(chart, form->Series1->Point(10));
+        Hover(viewport, at);
+        QCOMPARE(chart.ReadoutIndex(), 10);
+
+        if (how == QLatin1String("leave")) {
+            Leave(viewport);
+        } else if (how == QLatin1String("outside")) {
+            QTest::mouseMove(viewport, QPoint(2, at.y()));
+        } else if (how == QLatin1String("press")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            QCOMPARE(chart.ReadoutIndex(), -1);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+            return;
+        } else {
+            form.ClickSimulate();
+            Settle();
+        }
+        QCOMPARE(chart.ReadoutIndex(), -1);
+        QVERIFY(chart.Readout().lines.isEmpty());
+        QCOMPARE(viewport->grab().toImage(), plain);
+    }
+
+    // The tilt read back from the point, for each shape of ladder, with the locale's separator.
+    void readoutTellsTheTilt_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // length, count, start angle, step number
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("tilt");
+        const QLocale c = QLocale::c();
+        const QLocale german(QLocale::German);
+        QTest::newRow("stored") << QStringList{"2", "10", "30", "7"} << c << "наклон = 30°";
+        QTest::newRow("stored, comma")
+            << QStringList{"2", "10", "30", "7"} << german << "наклон = 30°";
+        QTest::newRow("fractional start")
+            << QStringList{"2", "10", "30.5", "7"} << c << "наклон = 30.5°";
+        QTest::newRow("fractional start, comma")
+            << QStringList{"2", "10", "30,5", "7"} << german << "наклон = 30,5°";
+        QTest::newRow("step at the foot")
+            << QStringList{"2", "10", "30", "0"} << c << "наклон = 30°";
+        QTest::newRow("step at the top")
+            << QStringList{"2", "10", "45", "10"} << c << "наклон = 45°";
+        QTest::newRow("long ladder")
+            << QStringList{"1000", "3", "12.25", "1"} << c << "наклон = 12.25°";
+        QTest::newRow("no ladder") << QStringList{"0", "10", "30", "7"} << c << QString();
+    }
+    void readoutTellsTheTilt()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, tilt);
+        QLocale::setDefault(locale);
+        FormFixture form;
+        form.Retype(form->Edit1, fields[0]);
+        form.Retype(form->Edit2, fields[1]);
+        form.Retype(form->Edit3, fields[2]);
+        form.Retype(form->Edit6, fields[3]);
+        form.ClickSimulate();
+        Settle();
+        QVERIFY2(form.errors.isEmpty(), qPrintable(form.errors.join(u'\n')));
+        TChart &chart = *form->Chart1;
+        const QPointF first = form->Series1->Point(0);
+        Hover(chart.View()->viewport(), PixelOf(chart, first));
+
+        QCOMPARE(chart.ReadoutIndex(), 0);
+        QStringList expected{QStringLiteral("x = ") + FloatToStr(first.x()),
+                             QStringLiteral("y = ") + FloatToStr(first.y())};
+        if (!tilt.isEmpty())
+            expected << tilt;
+        QCOMPARE(chart.Readout().lines, expected);
+        QCOMPARE(chart.Readout().lines[0].contains(u','), locale.decimalPoint() == u',');
+    }
+
+    // A read-in that fails leaves the curve, and the readout keeps that curve's ladder.
+    void readoutKeepsTheLadderOfTheCurveShown()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        form.Retype(form->Edit1, QStringLiteral("3"));
+        form.Retype(form->Edit6, QStringLiteral("a"));
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), (QStringList{"'a' is not a valid integer value.",
+                                                 "'a' is not a valid integer value."}));
+        QCOMPARE(form->LadderLength, 3.0L);
+        QCOMPARE(form->Series1->Count(), 61);
+
+        TChart &chart = *form->Chart1;
+        Hover(chart.View()->viewport(), PixelOf(chart, form->Series1->Point(0)));
+        QCOMPARE(chart.Readout().lines.back(), QStringLiteral("наклон = 30°"));
+    }
+
+    void menuOffersTheCommands_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("right click") << false;
+        QTest::newRow("menu key") << true;
+    }
+    void menuOffersTheCommands()
+    {
+        QFETCH(bool, keyboard);
+        FormFixture form;
+        TChart &chart = *form->Chart1;
+        // Nothing of it is made for the first frame.
+        QVERIFY(!chart.ContextMenu());
+        if (keyboard) {
+            QTest::mouseClick(chart.View()->viewport(), Qt::LeftButton, {},
+                              InPlot(chart, {0.5, 0.5}));
+            QCOMPARE(QApplication::focusWidget(), chart.View());
+            // What a desktop platform sends the focus widget for the menu key; offscreen sends
+            // nothing.
+            const QPoint centre = chart.View()->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, centre,
+                                    chart.View()->mapToGlobal(centre));
+            QApplication::sendEvent(chart.View(), &event);
+        } else {
+            OpenMenu(chart);
+        }
+        QMenu *menu = chart.ContextMenu();
+        QVERIFY(menu && menu->isVisible());
+        QStringList texts;
+        for (const QAction *action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts,
+                 (QStringList{"Копировать изображение", "Копировать данные", "Сбросить масштаб"}));
+    }
+
+    // Every point as "x<Tab>y", in the series' order, reading back to the same doubles.
+    void copiedDataReadsBackBitForBit_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("point") << QLocale::c() << QChar(u'.');
+        QTest::newRow("comma") << QLocale(QLocale::German) << QChar(u',');
+    }
+    void copiedDataReadsBackBitForBit()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QChar, separator);
+        QLocale::setDefault(locale);
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        Choose(OpenMenu(*form->Chart1), QStringLiteral("Копировать данные"));
+
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasText());
+        const QStringList lines = Lines(data->data(QStringLiteral("text/plain")));
+        const TLineSeries &series = *form->Series1;
+        QCOMPARE(lines.size(), series.Count());
+        for (int i = 0; i < series.Count(); ++i) {
+            const QStringList values = lines[i].split(u'\t');
+            QCOMPARE(values.size(), 2);
+            QCOMPARE(std::bit_cast<uint64_t>(ParsedDouble(values[0], separator)),
+                     std::bit_cast<uint64_t>(series.XValue(i)));
+            QCOMPARE(std::bit_cast<uint64_t>(ParsedDouble(values[1], separator)),
+                     std::bit_cast<uint64_t>(series.YValue(i)));
+        }
+        // The last point, just past 90 degrees, lies a little below the floor.
+        QVERIFY(lines.back().contains(QStringLiteral("e-0")));
+        QVERIFY(lines.front().startsWith(QStringLiteral("0") + separator + QStringLiteral("3")));
+    }
+
+    // The picture is the chart as it shows, but without the readout.
+    void copiedImageIsTheChart()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        QWidget *viewport = chart.View()->viewport();
+        const QImage plain = chart.grab().toImage();
+        Hover(viewport, PixelOf(chart, form->Series1->Point(20)));
+        QVERIFY(chart.ReadoutIndex() >= 0);
+        Choose(OpenMenu(chart), QStringLiteral("Копировать изображение"));
+
+        const QImage image = QApplication::clipboard()->image();
+        QCOMPARE(image.size(), chart.size() * chart.devicePixelRatioF());
+        QCOMPARE(image.convertToFormat(plain.format()), plain);
+        // With the curve on it.
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x)
+                red = image.pixelColor(x, y) == QColor(Qt::red);
+        QVERIFY(red);
+        QCOMPARE(chart.ReadoutIndex(), -1);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+private:
+    QLocale originalLocale_;
+};
+
+LADDER_TEST_MAIN(TestChartInteraction)
+#include "tst_chartinteraction.moc"
