@@ -32,7 +32,7 @@ extern char **environ;
 namespace {
 constexpr long long ClickPoints = 1'000'001;
 constexpr long long MemoryPoints = MaxSweepPoints;
-constexpr int StartUpRuns = 31;
+constexpr int StartUpRuns = 61;
 
 TForm1 &Window()
 {
@@ -265,19 +265,22 @@ double StartUpMilliseconds(const QString &program)
     return reported ? (painted - start) / 1e6 : NAN;
 }
 
-double Median(std::vector<double> values)
+// The value below which the given share of the values lies.
+double Quantile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? NAN : values[values.size() / 2];
+    return values.empty() ? NAN : values[size_t(share * double(values.size() - 1))];
 }
 
-// Medians and fastest runs, in milliseconds.
+// Lower quartiles and medians, in milliseconds. What slows a start-up down only adds to it, and
+// on a shared machine it does so in bursts that can take half the runs of either program: the
+// lower quartile stays with the runs that went undisturbed.
 struct StartUp
 {
     double program = NAN;
     double minimal = NAN;
-    double programFastest = NAN;
-    double minimalFastest = NAN;
+    double programMedian = NAN;
+    double minimalMedian = NAN;
 };
 
 StartUp StartUpTimes()
@@ -292,9 +295,8 @@ StartUp StartUpTimes()
         programRuns.push_back(StartUpMilliseconds(program));
         minimalRuns.push_back(StartUpMilliseconds(minimal));
     }
-    return {Median(programRuns), Median(minimalRuns),
-            *std::min_element(programRuns.begin(), programRuns.end()),
-            *std::min_element(minimalRuns.begin(), minimalRuns.end())};
+    return {Quantile(programRuns, 0.25), Quantile(minimalRuns, 0.25), Quantile(programRuns, 0.5),
+            Quantile(minimalRuns, 0.5)};
 }
 
 QString CpuModel()
@@ -390,12 +392,12 @@ int main(int argc, char *argv[])
               Fixed(memory.bytesPerPoint, 1) + " bytes/point",
               "idle " + Fixed(memory.idleMegabytes, 1) + " MB" + memory.peakSince, NAN, "≤ 40",
               memory.bytesPerPoint <= 40);
-    table.Row(
-        "Start-up to first painted frame",
-        Fixed(startUp.program, 1) + " ms (fastest " + Fixed(startUp.programFastest, 1) + " ms)",
-        "minimal chart program " + Fixed(startUp.minimal, 1) + " ms (fastest " +
-            Fixed(startUp.minimalFastest, 1) + " ms)",
-        startUp.program / startUp.minimal, "≤ 1.30", startUp.program / startUp.minimal <= 1.3);
+    table.Row("Start-up to first painted frame",
+              Fixed(startUp.program, 1) + " ms (median " + Fixed(startUp.programMedian, 1) + " ms)",
+              "minimal chart program " + Fixed(startUp.minimal, 1) + " ms (median " +
+                  Fixed(startUp.minimalMedian, 1) + " ms)",
+              startUp.program / startUp.minimal, "≤ 1.30",
+              startUp.program / startUp.minimal <= 1.3);
     // A missed target is in the table; only a figure that could not be measured fails the run.
     return collector.failed || table.Unmeasured() ? 1 : 0;
 }

@@ -17,11 +17,14 @@ const QColor clYellow(255, 255, 0);
 const QColor clSkyBlue(166, 202, 240);
 
 // A font by its character height in pixels, in the family that stands in for the one named.
+// Unhinted: at these sizes the light hinting of the desktop's default moves hardly a pixel, and
+// hinting the glyphs took a tenth of the time to the first painted window.
 QFont PixelFont(const QString &family, int pixelHeight)
 {
     QFont font(InstalledFamily(family));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

@@ -171,6 +171,13 @@ TChart::TChart(QWidget *parent)
     chart_->setDropShadowEnabled(false);
     chart_->setPlotAreaBackgroundVisible(false);
     chart_->legend()->hide();
+    // The axes write in the panel's font, which the window's fields already use: the theme's
+    // would be one more font to load and lay out at start-up.
+    chart_->legend()->setFont(font());
+    for (QValueAxis *axis : {axisX_, axisY_}) {
+        axis->setLabelsFont(font());
+        axis->setTitleFont(font());
+    }
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     for (QValueAxis *axis : {axisX_, axisY_}) {
