@@ -309,14 +309,18 @@ TChart::Ranges TChart::CurrentRanges() const
     return {axisX_->min(), axisX_->max(), axisY_->min(), axisY_->max()};
 }
 
-void TChart::UpdateAxes()
+void TChart::SetAxisRanges(const Ranges &ranges)
 {
-    Ranges ranges;
-    if (!DataRanges(ranges))
-        return;
     const QScopedValueRollback guard(settingRanges_, true);
     SetAxisRange(axisX_, ranges.minX, ranges.maxX);
     SetAxisRange(axisY_, ranges.minY, ranges.maxY);
+}
+
+void TChart::UpdateAxes()
+{
+    Ranges ranges;
+    if (DataRanges(ranges))
+        SetAxisRanges(ranges);
 }
 
 void TChart::ResetZoom()
@@ -324,11 +328,7 @@ void TChart::ResetZoom()
     Ranges ranges;
     if (!DataRanges(ranges))
         ranges = {0, 1, 0, 1};
-    {
-        const QScopedValueRollback guard(settingRanges_, true);
-        SetAxisRange(axisX_, ranges.minX, ranges.maxX);
-        SetAxisRange(axisY_, ranges.minY, ranges.maxY);
-    }
+    SetAxisRanges(ranges);
     Reduce(false);
 }
 

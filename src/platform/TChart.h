@@ -110,6 +110,8 @@ private:
     void AxisRangeChanged();
     bool DataRanges(Ranges &ranges) const;
     Ranges CurrentRanges() const;
+    // Ranges taken as they are, a span too narrow to draw widened.
+    void SetAxisRanges(const Ranges &ranges);
     // Ranges a gesture asks for; an axis keeps its own where the new one would not draw.
     void SetRanges(const Ranges &ranges);
 
