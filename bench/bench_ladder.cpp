@@ -3,7 +3,7 @@
 // the peak memory of the largest sweep, and the start-up beside a minimal chart program. The
 // last two run other programs of this folder as child processes.
 #include "SweepSetup.h"
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 #include <QCoreApplication>
 #include <QFile>

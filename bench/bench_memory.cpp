@@ -2,7 +2,7 @@
 // Prints the idle resident set, the peak during the sweep and its drawing (both in kB), and the
 // number of points.
 #include "SweepSetup.h"
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The field conversions: they run on every keystroke and at every read-in.
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The program's main block with a probe for its first painted frame.
 #include "FirstPaint.h"
-#include "TApplication.h"
 #include "Unit1.h"
+#include "platform/TApplication.h"
 
 int main(int argc, char *argv[])
 {

@@ -3,7 +3,7 @@
 // FloatToStr. Whatever is accepted must print back through FloatToStr or IntToStr to a text
 // that reads back the same.
 #include "NumberGrammar.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 // The input as a session of user actions on a fresh ladder window: a locale, then the actions,
 // each followed by the checks that hold after any action.
-#include "NumberText.h"
-#include "TApplication.h"
 #include "UserActions.h"
+#include "core/NumberText.h"
+#include "platform/TApplication.h"
 
 #include <QLocale>
 

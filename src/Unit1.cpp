@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include "FontFamilies.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
+#include "platform/FontFamilies.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Extended.h"
-#include "TBevel.h"
-#include "TButton.h"
-#include "TChart.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TLineSeries.h"
+#include "core/Extended.h"
+#include "platform/TBevel.h"
+#include "platform/TButton.h"
+#include "platform/TEdit.h"
+#include "platform/TForm.h"
+#include "platform/TLabel.h"
+#include "platform/chart/TChart.h"
+#include "platform/chart/TLineSeries.h"
 
 #include <cstdint>
 

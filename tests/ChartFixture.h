@@ -2,8 +2,8 @@
 
 // A chart of its own, shown offscreen, holding one series.
 
-#include "TChart.h"
-#include "TLineSeries.h"
+#include "platform/chart/TChart.h"
+#include "platform/chart/TLineSeries.h"
 
 #include <QApplication>
 #include <QChartView>

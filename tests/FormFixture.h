@@ -3,8 +3,8 @@
 // A fresh ladder window per test, shown offscreen, with the error path recording what it would
 // have shown instead of opening a modal box.
 
-#include "TApplication.h"
 #include "Unit1.h"
+#include "platform/TApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "UserActions.h"
 
-#include "NumberText.h"
-#include "PointReduction.h"
-#include "TApplication.h"
 #include "Unit1.h"
+#include "core/NumberText.h"
+#include "platform/TApplication.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QApplication>
 #include <QChartView>

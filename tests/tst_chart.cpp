@@ -1,7 +1,7 @@
 // The chart: the point store and the reduction of a line to the plot's pixels.
 #include "ChartFixture.h"
 #include "FormFixture.h"
-#include "PointReduction.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,8 +1,8 @@
 // The chart under the mouse: zooming, panning, the readout of the nearest point and the menu.
 #include "ChartFixture.h"
 #include "FormFixture.h"
-#include "NumberText.h"
-#include "PointReduction.h"
+#include "core/NumberText.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,5 +1,5 @@
 // The stand-in families: each must be the family Qt itself would draw the named one with.
-#include "FontFamilies.h"
+#include "platform/FontFamilies.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The window as a user meets it: start-up, the Simulate command, the trajectory and its errors.
 #include "FormFixture.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <QAccessible>
 #include <QChart>

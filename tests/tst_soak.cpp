@@ -1,8 +1,8 @@
 // Ten thousand seeded random user actions on the window, each followed by the checks that hold
 // after any action. LADDER_SOAK_SEED=<number> repeats a run with another seed.
 #include "FormFixture.h"
-#include "NumberText.h"
 #include "UserActions.h"
+#include "core/NumberText.h"
 
 #include <QLocale>
 

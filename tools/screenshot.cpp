@@ -1,8 +1,8 @@
 // Draws the window offscreen after a Simulate click with the stored values and saves it as PNG,
 // pixel for pixel at the device's resolution: under QT_SCALE_FACTOR=2 the image is twice the
 // window's size each way.
-#include "TApplication.h"
 #include "Unit1.h"
+#include "platform/TApplication.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "Bevels.h"
+#include "platform/Bevels.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
-#include "Extended.h"
-#include "FontFamilies.h"
+#include "core/Extended.h"
+#include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "TBevel.h"
+#include "platform/TBevel.h"
 
-#include "Bevels.h"
+#include "platform/Bevels.h"
 
 #include <QPainter>
 

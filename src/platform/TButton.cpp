@@ -1,6 +1,6 @@
-#include "TButton.h"
+#include "platform/TButton.h"
 
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "TEdit.h"
+#include "platform/TEdit.h"
 
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {

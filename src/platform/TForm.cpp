@@ -1,6 +1,6 @@
-#include "TForm.h"
+#include "platform/TForm.h"
 
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 #include <QScreen>
 

@@ -1,4 +1,4 @@
-#include "NearestPoint.h"
+#include "platform/chart/NearestPoint.h"
 
 #include <QRectF>
 

@@ -1,4 +1,4 @@
-#include "Extended.h"
+#include "core/Extended.h"
 
 #include <cmath>
 
@@ -7,14 +7,6 @@ namespace {
 // reducing the argument; glibc would reduce it.
 constexpr Extended TrigArgumentLimit = 0x1p63L;
 } // namespace
-
-EError::EError(const QString &message) : message_(message), utf8_(message.toStdString()) {}
-
-EInvalidOp::EInvalidOp() : EError(QStringLiteral("Invalid floating point operation")) {}
-
-EZeroDivide::EZeroDivide() : EError(QStringLiteral("Floating point division by zero")) {}
-
-EOverflow::EOverflow() : EError(QStringLiteral("Floating point overflow")) {}
 
 Extended Divide(Extended dividend, Extended divisor)
 {

@@ -1,9 +1,9 @@
-#include "TChart.h"
+#include "platform/chart/TChart.h"
 
-#include "Bevels.h"
-#include "NumberText.h"
-#include "TApplication.h"
-#include "TLineSeries.h"
+#include "core/NumberText.h"
+#include "platform/Bevels.h"
+#include "platform/TApplication.h"
+#include "platform/chart/TLineSeries.h"
 
 #include <QApplication>
 #include <QChart>

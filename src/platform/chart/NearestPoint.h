@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PointReduction.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QPointF>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChartReadout.h"
-#include "NearestPoint.h"
-#include "PointReduction.h"
+#include "platform/chart/ChartReadout.h"
+#include "platform/chart/NearestPoint.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "PointReduction.h"
+#include "platform/chart/PointReduction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ChartReadout.h"
+#include "platform/chart/ChartReadout.h"
 
 #include <QFontMetrics>
 #include <QPainter>

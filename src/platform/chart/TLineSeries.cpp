@@ -1,6 +1,6 @@
-#include "TLineSeries.h"
+#include "platform/chart/TLineSeries.h"
 
-#include "TChart.h"
+#include "platform/chart/TChart.h"
 
 #include <algorithm>
 #include <cstring>

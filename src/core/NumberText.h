@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Extended.h"
+#include "core/Extended.h"
 
 #include <QByteArray>
 #include <QChar>
