@@ -21,8 +21,11 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
+# The benchmarks' table, then the peers drawing the same curve beside the program's batch mode.
 bench: build
+	@scripts/install-deps bench
 	@QT_QPA_PLATFORM=offscreen scripts/run-bench $(BUILD)
+	@QT_QPA_PLATFORM=offscreen scripts/bench-peers $(BUILD)
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
