@@ -308,6 +308,11 @@ int32_t StrToInt(const QString &text)
 
 QString FloatToStr(Extended value, QChar separator)
 {
+    return FloatToStrDigits(value, 15, separator);
+}
+
+QString FloatToStrDigits(Extended value, int significantDigits, QChar separator)
+{
     // Values from the model are finite; these only keep a fault visible.
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -316,10 +321,11 @@ QString FloatToStr(Extended value, QChar separator)
     if (value == 0)
         return QStringLiteral("0");
 
-    // "-d.ddddddddddddddde-dddd"
+    // "-d.ddddddddddddddde-dddd"; an extended value has no more than 21 digits worth showing.
     char buffer[64];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                      std::clamp(significantDigits, 1, 21) - 1);
     const char *p = buffer;
     const char *const last = result.ptr;
     const bool negative = *p == '-';

@@ -28,6 +28,10 @@ int32_t StrToInt(const QString &text);
 // ("1E-5", "1E15") outside. Zero of either sign is "0".
 QString FloatToStr(Extended value, QChar separator = DecimalSeparator());
 
+// The same rule with the value rounded to the given number of significant digits (1 to 21).
+QString FloatToStrDigits(Extended value, int significantDigits,
+                         QChar separator = DecimalSeparator());
+
 // Appends to a UTF-8 text the shortest text that reads back as the same double: that of
 // std::to_chars without a precision ("0.1", "1e+300", "-2.5e-07"), with the separator in place
 // of the point. Long lists of numbers are built this way, without a string for each.
