@@ -4,6 +4,8 @@
 
 #include <QScreen>
 
+#include <algorithm>
+
 TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
 void TForm::SetColor(const QColor &color)
@@ -33,7 +35,7 @@ void TForm::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     FitOuterSize();
-    MoveToScreenCentre();
+    PlaceOnScreen();
 }
 
 void TForm::FitOuterSize()
@@ -46,11 +48,14 @@ void TForm::FitOuterSize()
     resize(outerSize_ - frame);
 }
 
-void TForm::MoveToScreenCentre()
+void TForm::PlaceOnScreen()
 {
-    if (const QScreen *screen = this->screen()) {
-        QRect outer = frameGeometry();
-        outer.moveCenter(screen->availableGeometry().center());
-        move(outer.topLeft());
-    }
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // A window larger than the screen keeps its title bar there, or it could not be moved.
+    const QRect available = screen->availableGeometry();
+    QRect outer = frameGeometry();
+    outer.moveCenter(available.center());
+    move(std::max(outer.left(), available.left()), std::max(outer.top(), available.top()));
 }

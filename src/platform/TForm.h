@@ -6,7 +6,8 @@
 #include <functional>
 
 // A top-level window of fixed-position controls. Its outer size counts the frame and title bar
-// that the window system adds; it opens centred on the screen.
+// that the window system adds; it opens centred in the screen's available area, and one larger
+// than the area keeps its top-left corner, and with it the title bar, inside it.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ protected:
 
 private:
     void FitOuterSize();
-    void MoveToScreenCentre();
+    void PlaceOnScreen();
 
     QSize outerSize_;
     bool shown_ = false;
