@@ -4,15 +4,20 @@
 // have shown instead of opening a modal box.
 
 #include "Unit1.h"
+#include "platform/ErrorBox.h"
 #include "platform/TApplication.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class FormFixture
@@ -61,7 +66,7 @@ private:
 };
 
 // Lets the real modal error boxes come up while it lives, and closes each with its OK button,
-// keeping what it showed.
+// keeping what it showed; `inspect` sees each box before it closes.
 class RealErrorBoxes
 {
 public:
@@ -81,18 +86,37 @@ public:
     }
 
     QList<Box> shown;
+    std::function<void(ErrorBox &)> inspect;
 
 private:
+    // The style's error icon, or none.
+    static QMessageBox::Icon IconOf(const ErrorBox &box)
+    {
+        const QImage critical =
+            box.style()
+                ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box)
+                .pixmap(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box))
+                .toImage();
+        for (const QLabel *label : box.findChildren<QLabel *>()) {
+            if (!label->pixmap().isNull() && label->pixmap().toImage() == critical)
+                return QMessageBox::Critical;
+        }
+        return QMessageBox::NoIcon;
+    }
+
     void CloseBox()
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<ErrorBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        Box seen{box->windowTitle(), box->text(), box->icon(), {}};
-        for (QAbstractButton *button : box->buttons())
-            seen.buttons << box->standardButton(button);
+        if (inspect)
+            inspect(*box);
+        auto *buttons = box->findChild<QDialogButtonBox *>();
+        Box seen{box->windowTitle(), box->Text(), IconOf(*box), {}};
+        for (QAbstractButton *button : buttons->buttons())
+            seen.buttons << QMessageBox::StandardButton(buttons->standardButton(button));
         shown << seen;
-        box->button(QMessageBox::Ok)->click();
+        buttons->button(QDialogButtonBox::Ok)->click();
     }
 
     QTimer poll_;

@@ -4,9 +4,12 @@
 
 #include <QAccessible>
 #include <QChart>
+#include <QClipboard>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QValueAxis>
 
 #include <cfloat>
@@ -312,6 +315,39 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    }
+
+    // A pasted 10,000-digit length: the box stays on the screen, and its message, unchanged,
+    // wraps to the box's width and scrolls to its last line.
+    void longErrorFitsTheScreen()
+    {
+        FormFixture form;
+        const QString digits(10'000, u'9');
+        QApplication::clipboard()->setText(digits);
+        RealErrorBoxes boxes;
+        QRect frame, available;
+        bool wrapped = false, reachable = false;
+        boxes.inspect = [&](ErrorBox &box) {
+            frame = box.frameGeometry();
+            available = box.screen()->availableGeometry();
+            auto *view = box.findChild<QTextEdit *>();
+            QScrollBar *down = view->verticalScrollBar();
+            wrapped = view->horizontalScrollBar()->maximum() == 0 &&
+                      view->document()->size().width() <= view->viewport()->width();
+            reachable = view->document()->size().height() <=
+                        view->viewport()->height() + (down->isVisible() ? down->maximum() : 0);
+        };
+        form->Edit1->setFocus();
+        form->Edit1->selectAll();
+        QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.front().text,
+                 u'\'' + digits + QStringLiteral("' is not a valid floating point value."));
+        QString where;
+        QDebug(&where) << frame << "on" << available;
+        QVERIFY2(available.contains(frame), qPrintable(where));
+        QVERIFY(wrapped);
+        QVERIFY(reachable);
     }
 
     void errorTextEndsInFullStop_data()

@@ -1,11 +1,11 @@
 #include "platform/TApplication.h"
 
 #include "core/Extended.h"
+#include "platform/ErrorBox.h"
 #include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -87,9 +87,7 @@ void TApplication::ShowErrorBox(const QString &caption, const QString &text)
     // The user goes on typing where the box interrupted: give the focus back once it is closed,
     // whether or not the window system reactivates the window.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    ErrorBox box(caption, text, QApplication::activeWindow());
     box.exec();
     if (focus) {
         focus->activateWindow();
