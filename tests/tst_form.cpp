@@ -274,6 +274,20 @@ private slots:
         QVERIFY(std::isinf(static_cast<double>(form->PointX)));
     }
 
+    // The read-in has emptied the chart for the new curve, so an overflow at its first point
+    // leaves the chart empty, the previous curve gone, and the new spacing shown.
+    void overflowAtTheFirstPointLeavesTheChartEmpty()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        QCOMPARE(form->Series1->Count(), 61);
+        form->Edit1->setText(QStringLiteral("1e309"));
+        form.ClickSimulate();
+        QCOMPARE(form.errors, QStringList{"Floating point overflow."});
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("1E308"));
+        QCOMPARE(form->Series1->Count(), 0);
+    }
+
     void tooSmallStepIsRefused_data()
     {
         QTest::addColumn<QString>("start");
