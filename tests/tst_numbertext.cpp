@@ -117,6 +117,8 @@ private slots:
 
     void floatToStr_data();
     void floatToStr();
+    void floatToStrDigits_data();
+    void floatToStrDigits();
     void roundTrip_data();
     void roundTrip();
     void appendShortest_data();
@@ -462,6 +464,28 @@ void NumberTextTest::floatToStr()
     QFETCH(QChar, separator);
     QFETCH(QString, expected);
     QCOMPARE(FloatToStr(value, separator), expected);
+}
+
+void NumberTextTest::floatToStrDigits_data()
+{
+    QTest::addColumn<Extended>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("13 digits") << 0.8755420000002L << 13 << "0,8755420000002";
+    QTest::newRow("17 digits") << 1.0000000000000005L << 17 << "1,0000000000000005";
+    QTest::newRow("trailing zeros dropped") << 0.8755420000000001L << 13 << "0,875542";
+    QTest::newRow("carry") << 9.96L << 2 << "10";
+    QTest::newRow("scientific") << -2.4248537e-7L << 6 << "-2,42485E-7";
+    QTest::newRow("one digit") << 1.6e308L << 1 << "2E308";
+}
+
+void NumberTextTest::floatToStrDigits()
+{
+    QFETCH(Extended, value);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    QCOMPARE(FloatToStrDigits(value, digits, u','), expected);
 }
 
 void NumberTextTest::roundTrip_data()
