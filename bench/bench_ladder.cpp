@@ -4,6 +4,7 @@
 // last two run other programs of this folder as child processes.
 #include "SweepSetup.h"
 #include "platform/TApplication.h"
+#include "platform/chart/ChartInspector.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,7 +134,7 @@ void Paint(benchmark::State &state)
     }
     state.counters["Paint61"] =
         benchmark::Counter(smallTime * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["drawn"] = swept.Chart1->DrawnSeries(0)->count();
+    state.counters["drawn"] = ChartInspector(*swept.Chart1).DrawnSeries(0)->count();
     if (swept.Series1->Count() != state.range(0))
         state.SkipWithError("the sweep made another number of points");
 }

@@ -2,6 +2,7 @@
 
 // A chart of its own, shown offscreen, holding one series.
 
+#include "platform/chart/ChartInspector.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 
@@ -38,8 +39,8 @@ public:
     TChart &operator*() { return chart_; }
     TChart *operator->() { return &chart_; }
     TLineSeries &Series() { return *series_; }
-    QWidget *Viewport() { return chart_.View()->viewport(); }
-    QList<QPointF> Drawn() { return chart_.DrawnSeries(0)->points(); }
+    QWidget *Viewport() { return ChartInspector(chart_).View()->viewport(); }
+    QList<QPointF> Drawn() { return ChartInspector(chart_).DrawnSeries(0)->points(); }
 
 private:
     TChart chart_;

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "core/NumberText.h"
 #include "platform/TApplication.h"
+#include "platform/chart/ChartInspector.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QApplication>
@@ -468,7 +469,7 @@ long double WindowSession::ExpectedSweep() const
 
 void WindowSession::Run(const UserAction &action)
 {
-    QWidget *const chart = form_->Chart1->View()->viewport();
+    QWidget *const chart = ChartInspector(*form_->Chart1).View()->viewport();
     const auto onChart = [chart](QPointF fraction) {
         return QPoint(qRound(fraction.x() * chart->width()),
                       qRound(fraction.y() * chart->height()));
@@ -505,7 +506,7 @@ void WindowSession::Run(const UserAction &action)
     }
     case UserAction::Menu: {
         QTest::mouseClick(chart, Qt::RightButton, {}, onChart(action.from));
-        QMenu *menu = form_->Chart1->ContextMenu();
+        QMenu *menu = ChartInspector(*form_->Chart1).ContextMenu();
         if (menu && menu->isVisible() && action.count < MenuItemCount) {
             QAction *item = menu->actions().value(action.count);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
@@ -625,7 +626,7 @@ QString WindowSession::CheckSeries() const
 QString WindowSession::CheckChart() const
 {
     TChart &chart = *form_->Chart1;
-    for (const QValueAxis *axis : {chart.AxisX(), chart.AxisY()}) {
+    for (const QValueAxis *axis : {ChartInspector(chart).AxisX(), ChartInspector(chart).AxisY()}) {
         if (!std::isfinite(axis->max() - axis->min()) || !(axis->max() > axis->min()))
             return QStringLiteral("an axis runs from %1 to %2").arg(axis->min()).arg(axis->max());
         // Qt's own ticks until the first range is set; then a few at a round step.
@@ -636,9 +637,10 @@ QString WindowSession::CheckChart() const
                 .arg(axis->max())
                 .arg(axis->tickInterval());
     }
-    if (chart.DrawnSeries(0)->points() != ReduceToPixels(form_->Series1->Points(), chart.Mapping()))
+    if (ChartInspector(chart).DrawnSeries(0)->points() !=
+        ReduceToPixels(form_->Series1->Points(), ChartInspector(chart).Mapping()))
         return QStringLiteral("the drawn line is not the reduction for the plot");
-    const int index = chart.ReadoutIndex();
+    const int index = ChartInspector(chart).ReadoutIndex();
     if (index < -1 || index >= form_->Series1->Count())
         return QStringLiteral("the readout shows point %1 of %2")
             .arg(index)

@@ -13,12 +13,12 @@
 #include <random>
 #include <vector>
 
-Q_DECLARE_METATYPE(PixelMapping)
+Q_DECLARE_METATYPE(PlotMapping)
 
 namespace {
 // A 10 by 10 pixel plot at the device's origin over 0..10 on both axes: x lands on pixel column
 // floor(x), y on row floor(10 - y).
-const PixelMapping UnitPlot{0, 10, 0, 10, QRectF(0, 0, 10, 10)};
+const PlotMapping UnitPlot{0, 10, 0, 10, QRectF(0, 0, 10, 10)};
 
 QList<QPointF> ListOf(std::span<const QPointF> points)
 {
@@ -130,7 +130,7 @@ private slots:
     void reductionOfSmallFixtures_data()
     {
         QTest::addColumn<QList<QPointF>>("arrivals");
-        QTest::addColumn<PixelMapping>("mapping");
+        QTest::addColumn<PlotMapping>("mapping");
         QTest::addColumn<QList<QPointF>>("expected");
         // Within column 4 the highest and the lowest point come between the first and the last.
         QTest::newRow("all equal x")
@@ -148,15 +148,15 @@ private slots:
         for (int x = 0; x < 10; ++x)
             everyUnit.append({x + 0.5, double(x % 3)});
         QTest::newRow("zoomed range")
-            << everyUnit << PixelMapping{3, 5.5, 0, 10, QRectF(0, 0, 10, 10)}
+            << everyUnit << PlotMapping{3, 5.5, 0, 10, QRectF(0, 0, 10, 10)}
             << QList<QPointF>{{2.5, 2}, {3.5, 0}, {4.5, 1}, {5.5, 2}, {6.5, 0}};
         QTest::newRow("no plot yet")
-            << everyUnit << PixelMapping{0, 10, 0, 10, QRectF()} << QList<QPointF>{};
+            << everyUnit << PlotMapping{0, 10, 0, 10, QRectF()} << QList<QPointF>{};
     }
     void reductionOfSmallFixtures()
     {
         QFETCH(QList<QPointF>, arrivals);
-        QFETCH(PixelMapping, mapping);
+        QFETCH(PlotMapping, mapping);
         QFETCH(QList<QPointF>, expected);
         TLineSeries series;
         for (const QPointF &point : arrivals)
@@ -168,12 +168,12 @@ private slots:
     void reductionKeepsEachColumnsExtremes_data()
     {
         QTest::addColumn<QString>("curve");
-        QTest::addColumn<PixelMapping>("mapping");
+        QTest::addColumn<PlotMapping>("mapping");
         QTest::addColumn<int>("atMost");
-        const PixelMapping wide{0, 1, -1.2, 1.2, QRectF(40.25, 20.5, 357.9, 330.0)};
-        const PixelMapping zoomed{0.4, 0.45, -0.3, 0.2, QRectF(40.25, 20.5, 357.9, 330.0)};
+        const PlotMapping wide{0, 1, -1.2, 1.2, QRectF(40.25, 20.5, 357.9, 330.0)};
+        const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, QRectF(40.25, 20.5, 357.9, 330.0)};
         QTest::newRow("monotone") << QStringLiteral("trajectory")
-                                  << PixelMapping{0, 0.6, 0, 1.4, wide.plot} << 8 * 360;
+                                  << PlotMapping{0, 0.6, 0, 1.4, wide.plot} << 8 * 360;
         QTest::newRow("noise") << QStringLiteral("noise") << wide << 8 * 360;
         QTest::newRow("dense sine") << QStringLiteral("dense sine") << wide << 8 * 360;
         QTest::newRow("zoomed noise") << QStringLiteral("noise") << zoomed << 8 * 360;
@@ -181,7 +181,7 @@ private slots:
     void reductionKeepsEachColumnsExtremes()
     {
         QFETCH(QString, curve);
-        QFETCH(PixelMapping, mapping);
+        QFETCH(PlotMapping, mapping);
         QFETCH(int, atMost);
         const QList<QPointF> points = Curve(curve);
         const QList<QPointF> kept = ReduceToPixels(points, mapping);
@@ -256,19 +256,19 @@ private slots:
         QFETCH(QRectF, zoom);
         ChartFixture chart(Curve(curve), size);
         if (!zoom.isEmpty()) {
-            const QRectF plot = chart->Chart()->plotArea();
-            chart->Chart()->zoomIn(
+            const QRectF plot = ChartInspector(*chart).Chart()->plotArea();
+            ChartInspector(*chart).Chart()->zoomIn(
                 QRectF(plot.x() + zoom.x() * plot.width(), plot.y() + zoom.y() * plot.height(),
                        zoom.width() * plot.width(), zoom.height() * plot.height()));
             Settle();
         }
         // A few points a pixel column of the device.
-        const int drawn = chart->DrawnSeries(0)->count();
+        const int drawn = ChartInspector(*chart).DrawnSeries(0)->count();
         QVERIFY2(drawn <= 8 * size.width() * chart->devicePixelRatioF(),
                  qPrintable(QString::number(drawn)));
         const QImage reduced = chart->grab().toImage();
 
-        chart->DrawnSeries(0)->replace(ListOf(chart.Series().Points()));
+        ChartInspector(*chart).DrawnSeries(0)->replace(ListOf(chart.Series().Points()));
         const QImage full = chart->grab().toImage();
         QCOMPARE(DifferingPixels(reduced, full), 0);
     }
@@ -298,7 +298,7 @@ private slots:
             points.append({x, double(points.size())});
         ChartFixture chart(points);
         QVERIFY(!chart->grab().isNull());
-        const QValueAxis *x = chart->AxisX();
+        const QValueAxis *x = ChartInspector(*chart).AxisX();
         QCOMPARE(x->min(), minimum);
         QCOMPARE(x->max(), maximum);
         QCOMPARE(x->tickType(), QValueAxis::TicksDynamic);
@@ -319,14 +319,16 @@ private slots:
         ChartFixture chart({});
         const QSize size = chart.Viewport()->size();
         const QPoint point(qRound(at.x() * size.width()), qRound(at.y() * size.height()));
-        const double span = chart->AxisX()->max() - chart->AxisX()->min();
+        const double span =
+            ChartInspector(*chart).AxisX()->max() - ChartInspector(*chart).AxisX()->min();
         for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mousePress(chart.Viewport(), button, {}, point);
             QTest::mouseRelease(chart.Viewport(), button, {}, point);
         }
         Settle();
-        QVERIFY(chart->DrawnSeries(0)->points().isEmpty());
-        QVERIFY(chart->AxisX()->max() - chart->AxisX()->min() >= span);
+        QVERIFY(ChartInspector(*chart).DrawnSeries(0)->points().isEmpty());
+        QVERIFY(ChartInspector(*chart).AxisX()->max() - ChartInspector(*chart).AxisX()->min() >=
+                span);
     }
 };
 

@@ -26,7 +26,8 @@ struct Ranges
 
 Ranges RangesOf(const TChart &chart)
 {
-    return {chart.AxisX()->min(), chart.AxisX()->max(), chart.AxisY()->min(), chart.AxisY()->max()};
+    return {ChartInspector(chart).AxisX()->min(), ChartInspector(chart).AxisX()->max(),
+            ChartInspector(chart).AxisY()->min(), ChartInspector(chart).AxisY()->max()};
 }
 
 char *toString(const Ranges &r)
@@ -40,7 +41,7 @@ char *toString(const Ranges &r)
 // stands now.
 QPointF ValueAt(const TChart &chart, QPointF at)
 {
-    const QRectF plot = chart.PlotInView();
+    const QRectF plot = ChartInspector(chart).PlotInView();
     const Ranges r = RangesOf(chart);
     return {r.minX + (at.x() - plot.left()) / plot.width() * (r.maxX - r.minX),
             r.maxY - (at.y() - plot.top()) / plot.height() * (r.maxY - r.minY)};
@@ -48,7 +49,7 @@ QPointF ValueAt(const TChart &chart, QPointF at)
 
 QPointF PositionOf(const TChart &chart, QPointF value)
 {
-    const QRectF plot = chart.PlotInView();
+    const QRectF plot = ChartInspector(chart).PlotInView();
     const Ranges r = RangesOf(chart);
     return {plot.left() + (value.x() - r.minX) / (r.maxX - r.minX) * plot.width(),
             plot.top() + (r.maxY - value.y()) / (r.maxY - r.minY) * plot.height()};
@@ -57,7 +58,7 @@ QPointF PositionOf(const TChart &chart, QPointF value)
 // The whole pixel nearest to where a value lands that still lies within the plot.
 QPoint PixelOf(const TChart &chart, QPointF value)
 {
-    const QRectF plot = chart.PlotInView();
+    const QRectF plot = ChartInspector(chart).PlotInView();
     const QPointF at = PositionOf(chart, value);
     return {std::clamp(qRound(at.x()), int(std::ceil(plot.left())), int(std::floor(plot.right()))),
             std::clamp(qRound(at.y()), int(std::ceil(plot.top())), int(std::floor(plot.bottom())))};
@@ -66,7 +67,7 @@ QPoint PixelOf(const TChart &chart, QPointF value)
 // A point of the plot given as fractions of it.
 QPoint InPlot(const TChart &chart, QPointF fraction)
 {
-    const QRectF plot = chart.PlotInView();
+    const QRectF plot = ChartInspector(chart).PlotInView();
     return QPointF(plot.left() + fraction.x() * plot.width(),
                    plot.top() + fraction.y() * plot.height())
         .toPoint();
@@ -103,8 +104,9 @@ void Leave(QWidget *viewport)
 
 QMenu *OpenMenu(TChart &chart)
 {
-    QTest::mouseClick(chart.View()->viewport(), Qt::RightButton, {}, InPlot(chart, {0.5, 0.5}));
-    return chart.ContextMenu();
+    QTest::mouseClick(ChartInspector(chart).View()->viewport(), Qt::RightButton, {},
+                      InPlot(chart, {0.5, 0.5}));
+    return ChartInspector(chart).ContextMenu();
 }
 
 void Choose(QMenu *menu, const QString &text)
@@ -147,8 +149,8 @@ bool RoundTicks(const QValueAxis *axis)
 // What Qt Charts draws is the reduction of all the points for the plot as it stands.
 bool ReducedForTheView(TChart &chart)
 {
-    return chart.DrawnSeries(0)->points() ==
-           ReduceToPixels(chart.Series(0)->Points(), chart.Mapping());
+    return ChartInspector(chart).DrawnSeries(0)->points() ==
+           ReduceToPixels(chart.Series(0)->Points(), ChartInspector(chart).Mapping());
 }
 
 QStringList Lines(const QByteArray &text)
@@ -196,7 +198,7 @@ private slots:
         const QPoint to = InPlot(*chart, rectangle.bottomRight());
         const QPointF topLeft = ValueAt(*chart, from);
         const QPointF bottomRight = ValueAt(*chart, to);
-        const QRectF plot = chart->PlotInView();
+        const QRectF plot = ChartInspector(*chart).PlotInView();
         const Ranges before = RangesOf(*chart);
         const double pixelX = (before.maxX - before.minX) / plot.width();
         const double pixelY = (before.maxY - before.minY) / plot.height();
@@ -214,14 +216,14 @@ private slots:
         QVERIFY(std::fabs(after.maxX - bottomRight.x()) <= pixelX);
         QVERIFY(std::fabs(after.minY - bottomRight.y()) <= pixelY);
         QVERIFY(std::fabs(after.maxY - topLeft.y()) <= pixelY);
-        QVERIFY(RoundTicks(chart->AxisX()));
-        QVERIFY(RoundTicks(chart->AxisY()));
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
 
         Settle();
         QVERIFY(ReducedForTheView(*chart));
         // Every column of the zoomed plot gets points of its own, all from the stored line and,
         // but for the one beyond either side, within the plot's columns.
-        const PixelMapping mapping = chart->Mapping();
+        const PlotMapping mapping = ChartInspector(*chart).Mapping();
         const QList<QPointF> drawn = chart.Drawn();
         const auto column = [&](double x) {
             return int(std::floor((x - mapping.minX) * mapping.plot.width() /
@@ -264,7 +266,7 @@ private slots:
         TChart &chart = *form->Chart1;
         form.ClickSimulate();
         const Ranges automatic = RangesOf(chart);
-        QWidget *viewport = chart.View()->viewport();
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
         Drag(viewport, Qt::LeftButton, InPlot(chart, {0.3, 0.3}), InPlot(chart, {0.6, 0.5}));
         QVERIFY(RangesOf(chart) != automatic);
 
@@ -280,7 +282,7 @@ private slots:
         else
             form.ClickSimulate();
         QCOMPARE(RangesOf(chart), automatic);
-        QVERIFY(RoundTicks(chart.AxisX()));
+        QVERIFY(RoundTicks(ChartInspector(chart).AxisX()));
         Settle();
         QVERIFY(ReducedForTheView(chart));
         QCOMPARE(form->Series1->Count(), 61);
@@ -315,7 +317,7 @@ private slots:
         const QPoint from = InPlot(*chart, {0.5, 0.5});
         Drag(chart.Viewport(), Qt::LeftButton, from, from + offset);
         QCOMPARE(RangesOf(*chart), before);
-        QVERIFY(!chart->ContextMenu());
+        QVERIFY(!ChartInspector(*chart).ContextMenu());
     }
 
     // The data under the cursor at the press stays under it.
@@ -344,9 +346,9 @@ private slots:
         QVERIFY(std::fabs(under.y() - grabbed.y()) < 1e-9 * spanY);
         QVERIFY(std::fabs((after.maxX - after.minX) - spanX) < 1e-9 * spanX);
         QVERIFY(std::fabs((after.maxY - after.minY) - spanY) < 1e-9 * spanY);
-        QVERIFY(RoundTicks(chart->AxisX()));
-        QVERIFY(RoundTicks(chart->AxisY()));
-        QVERIFY(!chart->ContextMenu());
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
+        QVERIFY(!ChartInspector(*chart).ContextMenu());
         Settle();
         QVERIFY(ReducedForTheView(*chart));
     }
@@ -380,8 +382,8 @@ private slots:
         QVERIFY(std::fabs(ValueAt(*chart, cursor).y() - value.y()) < 1e-9 * spanY);
         QVERIFY(std::fabs((after.maxX - after.minX) * factor - spanX) < 1e-9 * spanX);
         QVERIFY(std::fabs((after.maxY - after.minY) * factor - spanY) < 1e-9 * spanY);
-        QVERIFY(RoundTicks(chart->AxisX()));
-        QVERIFY(RoundTicks(chart->AxisY()));
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
+        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
         Settle();
         QVERIFY(ReducedForTheView(*chart));
     }
@@ -408,7 +410,8 @@ private slots:
         const Ranges limit = RangesOf(*chart);
         Wheel(chart.Viewport(), cursor, delta);
         QCOMPARE(RangesOf(*chart), limit);
-        for (const QValueAxis *axis : {chart->AxisX(), chart->AxisY()}) {
+        for (const QValueAxis *axis :
+             {ChartInspector(*chart).AxisX(), ChartInspector(*chart).AxisY()}) {
             QVERIFY(std::isfinite(axis->max() - axis->min()));
             QVERIFY(axis->max() > axis->min());
             QVERIFY(RoundTicks(axis));
@@ -423,7 +426,7 @@ private slots:
     {
         ChartFixture chart(Noise(1000));
         const Ranges before = RangesOf(*chart);
-        const QRectF plot = chart->PlotInView();
+        const QRectF plot = ChartInspector(*chart).PlotInView();
         Wheel(chart.Viewport(), QPoint(2, int(plot.center().y())), 120);
         QCOMPARE(RangesOf(*chart), before);
     }
@@ -471,7 +474,7 @@ private slots:
         const QPoint cursor = InPlot(*chart, at);
         Hover(chart.Viewport(), cursor);
 
-        const QRectF plot = chart->PlotInView();
+        const QRectF plot = ChartInspector(*chart).PlotInView();
         double best = INFINITY;
         for (const QPointF &point : chart.Series().Points()) {
             const QPointF position = PositionOf(*chart, point);
@@ -480,11 +483,12 @@ private slots:
         }
         // Where no point shows, none is marked.
         if (std::isinf(best)) {
-            QCOMPARE(chart->ReadoutIndex(), -1);
+            QCOMPARE(ChartInspector(*chart).ReadoutIndex(), -1);
             return;
         }
-        QVERIFY(chart->ReadoutIndex() >= 0);
-        const QPointF found = PositionOf(*chart, chart.Series().Point(chart->ReadoutIndex()));
+        QVERIFY(ChartInspector(*chart).ReadoutIndex() >= 0);
+        const QPointF found =
+            PositionOf(*chart, chart.Series().Point(ChartInspector(*chart).ReadoutIndex()));
         QVERIFY(plot.adjusted(0, -0.5, 0, 0.5).contains(found));
         QVERIFY(std::fabs(QLineF(found, cursor).length() - best) < 1e-6);
     }
@@ -495,12 +499,12 @@ private slots:
         form.ClickSimulate();
         Settle();
         TChart &chart = *form->Chart1;
-        QWidget *viewport = chart.View()->viewport();
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
         const QImage plain = viewport->grab().toImage();
         const QPointF first = form->Series1->Point(0);
         Hover(viewport, PixelOf(chart, first));
 
-        QCOMPARE(chart.ReadoutIndex(), 0);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), 0);
         QCOMPARE(chart.Readout().lines, (QStringList{QStringLiteral("x = 0.300000030000003"),
                                                      QStringLiteral("y = 1.21243552488369"),
                                                      QStringLiteral("наклон = 30°")}));
@@ -536,11 +540,11 @@ private slots:
         form.ClickSimulate();
         Settle();
         TChart &chart = *form->Chart1;
-        QWidget *viewport = chart.View()->viewport();
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
         const QImage plain = viewport->grab().toImage();
         const QPoint at = PixelOf(chart, form->Series1->Point(10));
         Hover(viewport, at);
-        QCOMPARE(chart.ReadoutIndex(), 10);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), 10);
 
         if (how == QLatin1String("leave")) {
             Leave(viewport);
@@ -548,14 +552,14 @@ private slots:
             QTest::mouseMove(viewport, QPoint(2, at.y()));
         } else if (how == QLatin1String("press")) {
             QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-            QCOMPARE(chart.ReadoutIndex(), -1);
+            QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
             return;
         } else {
             form.ClickSimulate();
             Settle();
         }
-        QCOMPARE(chart.ReadoutIndex(), -1);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);
         QVERIFY(chart.Readout().lines.isEmpty());
         QCOMPARE(viewport->grab().toImage(), plain);
     }
@@ -599,9 +603,9 @@ private slots:
         QVERIFY2(form.errors.isEmpty(), qPrintable(form.errors.join(u'\n')));
         TChart &chart = *form->Chart1;
         const QPointF first = form->Series1->Point(0);
-        Hover(chart.View()->viewport(), PixelOf(chart, first));
+        Hover(ChartInspector(chart).View()->viewport(), PixelOf(chart, first));
 
-        QCOMPARE(chart.ReadoutIndex(), 0);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), 0);
         QStringList expected{QStringLiteral("x = ") + FloatToStr(first.x()),
                              QStringLiteral("y = ") + FloatToStr(first.y())};
         if (!tilt.isEmpty())
@@ -625,7 +629,7 @@ private slots:
         QCOMPARE(form->Series1->Count(), 61);
 
         TChart &chart = *form->Chart1;
-        Hover(chart.View()->viewport(), PixelOf(chart, form->Series1->Point(0)));
+        Hover(ChartInspector(chart).View()->viewport(), PixelOf(chart, form->Series1->Point(0)));
         QCOMPARE(chart.Readout().lines.back(), QStringLiteral("наклон = 30°"));
     }
 
@@ -641,21 +645,21 @@ private slots:
         FormFixture form;
         TChart &chart = *form->Chart1;
         // Nothing of it is made for the first frame.
-        QVERIFY(!chart.ContextMenu());
+        QVERIFY(!ChartInspector(chart).ContextMenu());
         if (keyboard) {
-            QTest::mouseClick(chart.View()->viewport(), Qt::LeftButton, {},
+            QTest::mouseClick(ChartInspector(chart).View()->viewport(), Qt::LeftButton, {},
                               InPlot(chart, {0.5, 0.5}));
-            QCOMPARE(QApplication::focusWidget(), chart.View());
+            QCOMPARE(QApplication::focusWidget(), ChartInspector(chart).View());
             // What a desktop platform sends the focus widget for the menu key; offscreen sends
             // nothing.
-            const QPoint centre = chart.View()->rect().center();
+            const QPoint centre = ChartInspector(chart).View()->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Keyboard, centre,
-                                    chart.View()->mapToGlobal(centre));
-            QApplication::sendEvent(chart.View(), &event);
+                                    ChartInspector(chart).View()->mapToGlobal(centre));
+            QApplication::sendEvent(ChartInspector(chart).View(), &event);
         } else {
             OpenMenu(chart);
         }
-        QMenu *menu = chart.ContextMenu();
+        QMenu *menu = ChartInspector(chart).ContextMenu();
         QVERIFY(menu && menu->isVisible());
         QStringList texts;
         for (const QAction *action : menu->actions())
@@ -707,10 +711,10 @@ private slots:
         form.ClickSimulate();
         Settle();
         TChart &chart = *form->Chart1;
-        QWidget *viewport = chart.View()->viewport();
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
         const QImage plain = chart.grab().toImage();
         Hover(viewport, PixelOf(chart, form->Series1->Point(20)));
-        QVERIFY(chart.ReadoutIndex() >= 0);
+        QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
         Choose(OpenMenu(chart), QStringLiteral("Копировать изображение"));
 
         const QImage image = QApplication::clipboard()->image();
@@ -722,7 +726,7 @@ private slots:
             for (int x = 0; x < image.width() && !red; ++x)
                 red = image.pixelColor(x, y) == QColor(Qt::red);
         QVERIFY(red);
-        QCOMPARE(chart.ReadoutIndex(), -1);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);
         QVERIFY(form.errors.isEmpty());
     }
 

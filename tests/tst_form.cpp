@@ -1,6 +1,7 @@
 // The window as a user meets it: start-up, the Simulate command, the trajectory and its errors.
 #include "FormFixture.h"
 #include "core/NumberText.h"
+#include "platform/chart/ChartInspector.h"
 
 #include <QAccessible>
 #include <QChart>
@@ -96,11 +97,11 @@ private slots:
     {
         FormFixture form;
         form->Button1Click(form->Button1);
-        QCOMPARE(form->Chart1->DrawnSeries(0)->count(), 0);
+        QCOMPARE(ChartInspector(*form->Chart1).DrawnSeries(0)->count(), 0);
         QApplication::processEvents();
-        QVERIFY(form->Chart1->DrawnSeries(0)->count() > 0);
-        const QValueAxis *x = form->Chart1->AxisX();
-        const QValueAxis *y = form->Chart1->AxisY();
+        QVERIFY(ChartInspector(*form->Chart1).DrawnSeries(0)->count() > 0);
+        const QValueAxis *x = ChartInspector(*form->Chart1).AxisX();
+        const QValueAxis *y = ChartInspector(*form->Chart1).AxisY();
         QCOMPARE(x->min(), form->Series1->XValue(0));
         QCOMPARE(x->max(), form->Series1->XValue(60));
         QCOMPARE(y->min(), form->Series1->YValue(60));
@@ -466,7 +467,7 @@ private slots:
         const QRect screen = form->screen()->availableGeometry();
         QCOMPARE(form->frameGeometry().center(), screen.center());
 
-        const QChart *chart = form->Chart1->Chart();
+        const QChart *chart = ChartInspector(*form->Chart1).Chart();
         QCOMPARE(chart->title(), QStringLiteral("Траектория падения Зорбанова"));
         QVERIFY(chart->titleFont().bold());
         QCOMPARE(chart->titleFont().pixelSize(), 12);
@@ -477,7 +478,7 @@ private slots:
         QCOMPARE(form->Chart1->SeriesCount(), 1);
         QCOMPARE(form->Chart1->Series(0), form->Series1);
         QCOMPARE(form->Series1->objectName(), QStringLiteral("Series1"));
-        QLineSeries *drawn = form->Chart1->DrawnSeries(0);
+        QLineSeries *drawn = ChartInspector(*form->Chart1).DrawnSeries(0);
         QCOMPARE(drawn->pen().color(), QColor(255, 0, 0));
         QVERIFY(!drawn->pointsVisible());
         QCOMPARE(drawn->attachedAxes().size(), 2);

@@ -1,5 +1,6 @@
 #include "platform/TForm.h"
 
+#include "platform/Background.h"
 #include "platform/TApplication.h"
 
 #include <QScreen>
@@ -10,10 +11,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
 void TForm::SetColor(const QColor &color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackgroundColor(*this, color);
 }
 
 void TForm::SetOuterSize(const QSize &size)

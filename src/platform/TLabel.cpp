@@ -1,5 +1,7 @@
 #include "platform/TLabel.h"
 
+#include "platform/Background.h"
+
 #include <QEvent>
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
@@ -17,10 +19,7 @@ void TLabel::SetCaption(const QString &caption)
 
 void TLabel::SetColor(const QColor &color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackgroundColor(*this, color);
 }
 
 void TLabel::changeEvent(QEvent *event)

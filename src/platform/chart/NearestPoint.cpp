@@ -47,20 +47,19 @@ void NearestPointFinder::FindBounds()
 
 // Runs are looked at nearest box first, groups of blocks before their blocks, until the nearest
 // box left is farther than the nearest point found.
-int NearestPointFinder::Nearest(QPointF at, const PixelMapping &ranges)
+int NearestPointFinder::Nearest(QPointF at, const PlotMapping &mapping)
 {
     if (boundsStale_)
         FindBounds();
     const std::span<const QPointF> points = points_;
-    const QRectF &plot = ranges.plot;
-    const double scaleX = plot.width() / (ranges.maxX - ranges.minX);
-    const double scaleY = plot.height() / (ranges.maxY - ranges.minY);
-    const auto column = [&](double x) { return plot.left() + (x - ranges.minX) * scaleX - at.x(); };
-    const auto row = [&](double y) { return plot.bottom() - (y - ranges.minY) * scaleY; };
-    const size_t first = std::lower_bound(points.begin(), points.end(), ranges.minX,
+    const QRectF &plot = mapping.plot;
+    const PlotScale scale(mapping);
+    const auto column = [&](double x) { return scale.Column(x) - at.x(); };
+    const auto row = [&](double y) { return scale.Row(y); };
+    const size_t first = std::lower_bound(points.begin(), points.end(), mapping.minX,
                                           [](const QPointF &p, double x) { return p.x() < x; }) -
                          points.begin();
-    const size_t end = std::upper_bound(points.begin() + first, points.end(), ranges.maxX,
+    const size_t end = std::upper_bound(points.begin() + first, points.end(), mapping.maxX,
                                         [](double x, const QPointF &p) { return x < p.x(); }) -
                        points.begin();
     // Points on the edges count, however they round.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/chart/PointReduction.h"
+#include "platform/chart/PlotMapping.h"
 
 #include <QPointF>
 
@@ -19,9 +19,9 @@ public:
     // search; the points must stay where they are until the next call.
     void SetPoints(std::span<const QPointF> points);
 
-    // The index of the visible point nearest to `at`, -1 when none shows. The mapping's plot and
-    // `at` are in the same coordinates. Of equally near points the first wins.
-    int Nearest(QPointF at, const PixelMapping &mapping);
+    // The index of the visible point nearest to `at`, in device pixels like the mapping's plot,
+    // -1 when none shows. Of equally near points the first wins.
+    int Nearest(QPointF at, const PlotMapping &mapping);
 
 private:
     void FindBounds();

@@ -39,30 +39,19 @@ int PixelOf(int f)
 class Plot
 {
 public:
-    explicit Plot(const PixelMapping &mapping)
-        : mapping_(mapping), scaleX_(mapping.plot.width() / (mapping.maxX - mapping.minX)),
-          scaleY_(mapping.plot.height() / (mapping.maxY - mapping.minY))
-    {
-    }
+    explicit Plot(const PlotMapping &mapping) : scale_(mapping) {}
 
     // Where Qt Charts puts the point in the plot, to the bit.
-    QPointF Local(const QPointF &point) const
-    {
-        return {(point.x() - mapping_.minX) * scaleX_,
-                mapping_.plot.height() - (point.y() - mapping_.minY) * scaleY_};
-    }
+    QPointF Local(const QPointF &point) const { return scale_.Local(point); }
 
     Fixed OnDevice(const QPointF &local) const
     {
-        return {Truncate(local.x() + mapping_.plot.left()),
-                Truncate(local.y() + mapping_.plot.top())};
+        const QPointF pixel = scale_.LocalToPixel(local);
+        return {Truncate(pixel.x()), Truncate(pixel.y())};
     }
 
     // The pixel Qt draws a zero-length line at.
-    QPoint Rounded(const QPointF &local) const
-    {
-        return {qRound(local.x() + mapping_.plot.left()), qRound(local.y() + mapping_.plot.top())};
-    }
+    QPoint Rounded(const QPointF &local) const { return scale_.LocalToPixel(local).toPoint(); }
 
     int Column(const QPointF &point) const { return PixelOf(OnDevice(Local(point)).x); }
 
@@ -72,9 +61,7 @@ private:
         return static_cast<int>(std::clamp(device, -DeviceLimit, DeviceLimit) * 64);
     }
 
-    PixelMapping mapping_;
-    double scaleX_;
-    double scaleY_;
+    PlotScale scale_;
 };
 
 // A point with where it is drawn.
@@ -242,11 +229,10 @@ private:
 
 } // namespace
 
-QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PixelMapping &mapping)
+QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping)
 {
     QList<QPointF> kept;
-    if (!(mapping.plot.width() > 0) || !(mapping.plot.height() > 0) ||
-        !(mapping.maxX > mapping.minX) || !(mapping.maxY > mapping.minY))
+    if (!mapping.HasArea())
         return kept;
     const Plot plot(mapping);
     // A column more on each side covers the half pixels the clip may add.

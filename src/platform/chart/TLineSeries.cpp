@@ -1,7 +1,5 @@
 #include "platform/chart/TLineSeries.h"
 
-#include "platform/chart/TChart.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -26,7 +24,7 @@ TLineSeries::~TLineSeries()
 void TLineSeries::SetSeriesColor(const QColor &color)
 {
     color_ = color;
-    Changed();
+    emit changed();
 }
 
 void TLineSeries::Clear()
@@ -34,7 +32,7 @@ void TLineSeries::Clear()
     std::allocator<QPointF>().deallocate(store_, capacity_);
     store_ = nullptr;
     capacity_ = begin_ = end_ = 0;
-    Changed();
+    emit changed();
 }
 
 void TLineSeries::Reserve(int count, bool descending)
@@ -91,7 +89,7 @@ int TLineSeries::AddXY(double x, double y, QString, TColor)
         ++end_;
     }
     new (store_ + begin_ + at) QPointF(x, y);
-    Changed();
+    emit changed();
     return index;
 }
 
@@ -107,10 +105,4 @@ int TLineSeries::InsertionIndex(double x) const
         std::upper_bound(points.begin(), points.end(), x,
                          [](double value, const QPointF &p) { return value < p.x(); });
     return static_cast<int>(after - points.begin());
-}
-
-void TLineSeries::Changed()
-{
-    if (chart_)
-        chart_->ScheduleRefresh();
 }

@@ -9,14 +9,13 @@
 #include <cstdint>
 #include <span>
 
-class TChart;
-
 using TColor = uint32_t;
 // Makes a point take the colour of its series.
 constexpr TColor clTeeColor = 0x20000000;
 
 // A line through points kept in ascending x: a new point goes after every point whose x is less
-// than or equal to its own, so points of equal x keep the order they came in.
+// than or equal to its own, so points of equal x keep the order they came in. Every change of the
+// points or the colour emits changed().
 class TLineSeries : public QObject
 {
     Q_OBJECT
@@ -45,13 +44,13 @@ public:
     double MinY() const { return minY_; }
     double MaxY() const { return maxY_; }
 
-private:
-    friend class TChart;
+signals:
+    void changed();
 
+private:
     int InsertionIndex(double x) const;
     // Moves the points into a new block with this much free room before and after them.
     void Reallocate(size_t front, size_t back);
-    void Changed();
 
     // The points are store_[begin_, end_) with free room on both sides, so that a sweep grows at
     // either end in amortised constant time and the points stay one array for drawing.
@@ -62,5 +61,4 @@ private:
     double minY_ = 0;
     double maxY_ = 0;
     QColor color_ = Qt::red;
-    TChart *chart_ = nullptr;
 };

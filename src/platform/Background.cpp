@@ -1,0 +1,12 @@
+#include "platform/Background.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void SetBackgroundColor(QWidget &widget, const QColor &color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/chart/ChartView.h"
+#include "platform/chart/TChart.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QMenu>
+#include <QValueAxis>
+
+// The parts of a chart that only tests, benchmarks and tools look at: what Qt Charts is given
+// and where it lands. The program itself goes through TChart's own functions.
+class ChartInspector
+{
+public:
+    explicit ChartInspector(const TChart &chart) : chart_(chart) {}
+
+    QChart *Chart() const { return chart_.chart_; }
+    QChartView *View() const { return chart_.view_; }
+    QValueAxis *AxisX() const { return chart_.axisX_; }
+    QValueAxis *AxisY() const { return chart_.axisY_; }
+    // What Qt Charts draws for a series: only the points that show on the plot's pixels.
+    QLineSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
+    // Where the axes land on the device's pixels now.
+    PlotMapping Mapping() const { return chart_.Mapping(); }
+    // The plot in the view's coordinates.
+    QRectF PlotInView() const { return chart_.PlotInView(); }
+    // The index in the first series of the point the readout shows, -1 while it is hidden.
+    int ReadoutIndex() const { return chart_.readoutIndex_; }
+    // The chart's menu, made when first opened.
+    QMenu *ContextMenu() const { return chart_.menu_; }
+
+private:
+    const TChart &chart_;
+};
