@@ -2,11 +2,13 @@
 #include "ChartFixture.h"
 #include "FormFixture.h"
 #include "core/NumberText.h"
+#include "platform/chart/ChartExport.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRubberBand>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -727,6 +729,45 @@ private slots:
                 red = image.pixelColor(x, y) == QColor(Qt::red);
         QVERIFY(red);
         QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // What saving and printing build on: the chart painted onto a device of its own is the
+    // copied picture at the chart's size and the same chart scaled at another, never with the
+    // readout.
+    void paintedChartIsThePictureAtAnySize()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        const QImage plain = chart.grab().toImage();
+        Hover(ChartInspector(chart).View()->viewport(), PixelOf(chart, form->Series1->Point(20)));
+        QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
+
+        QImage same(plain.size(), plain.format());
+        same.setDevicePixelRatio(plain.devicePixelRatio());
+        {
+            QPainter painter(&same);
+            PaintChart(chart, painter, QRectF(QPointF(), chart.size()));
+        }
+        QCOMPARE(same, plain);
+        QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);
+
+        QImage twice(plain.size() * 2, QImage::Format_RGB32);
+        twice.fill(Qt::black);
+        {
+            QPainter painter(&twice);
+            PaintChart(chart, painter, QRectF(QPointF(), twice.size()));
+        }
+        // The panel's colour inside the frame, in the far corner too, and the curve on it.
+        for (const QPoint at : {QPoint(10, 10), QPoint(plain.width() - 10, plain.height() - 10)})
+            QCOMPARE(twice.pixelColor(at * 2), plain.pixelColor(at));
+        bool red = false;
+        for (int y = 0; y < twice.height() && !red; ++y)
+            for (int x = 0; x < twice.width() && !red; ++x)
+                red = twice.pixelColor(x, y) == QColor(Qt::red);
+        QVERIFY(red);
         QVERIFY(form.errors.isEmpty());
     }
 

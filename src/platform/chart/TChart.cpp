@@ -103,8 +103,10 @@ void TChart::PostRefresh()
 void TChart::Refresh()
 {
     refreshPending_ = false;
-    for (const SeriesPair &pair : series_)
+    for (const SeriesPair &pair : series_) {
+        pair.source->AcknowledgeChanges();
         pair.drawn->setPen(LinePen(pair.source->SeriesColor()));
+    }
     if (!series_.empty())
         nearest_.SetPoints(series_.front().source->Points());
     if (const std::optional<PlotBounds> bounds = DataBounds())

@@ -24,7 +24,7 @@ TLineSeries::~TLineSeries()
 void TLineSeries::SetSeriesColor(const QColor &color)
 {
     color_ = color;
-    emit changed();
+    Changed();
 }
 
 void TLineSeries::Clear()
@@ -32,7 +32,7 @@ void TLineSeries::Clear()
     std::allocator<QPointF>().deallocate(store_, capacity_);
     store_ = nullptr;
     capacity_ = begin_ = end_ = 0;
-    emit changed();
+    Changed();
 }
 
 void TLineSeries::Reserve(int count, bool descending)
@@ -89,7 +89,7 @@ int TLineSeries::AddXY(double x, double y, QString, TColor)
         ++end_;
     }
     new (store_ + begin_ + at) QPointF(x, y);
-    emit changed();
+    Changed();
     return index;
 }
 

@@ -14,8 +14,7 @@ using TColor = uint32_t;
 constexpr TColor clTeeColor = 0x20000000;
 
 // A line through points kept in ascending x: a new point goes after every point whose x is less
-// than or equal to its own, so points of equal x keep the order they came in. Every change of the
-// points or the colour emits changed().
+// than or equal to its own, so points of equal x keep the order they came in.
 class TLineSeries : public QObject
 {
     Q_OBJECT
@@ -44,13 +43,25 @@ public:
     double MinY() const { return minY_; }
     double MaxY() const { return maxY_; }
 
+    // Whoever draws the series has taken it as it is now: the next change emits changed() again.
+    void AcknowledgeChanges() { changePending_ = false; }
+
 signals:
+    // The points or the colour changed since the last AcknowledgeChanges(). Emitted once for
+    // all the changes until then, so that a sweep costs one signal, not one a point.
     void changed();
 
 private:
     int InsertionIndex(double x) const;
     // Moves the points into a new block with this much free room before and after them.
     void Reallocate(size_t front, size_t back);
+    void Changed()
+    {
+        if (!changePending_) {
+            changePending_ = true;
+            emit changed();
+        }
+    }
 
     // The points are store_[begin_, end_) with free room on both sides, so that a sweep grows at
     // either end in amortised constant time and the points stay one array for drawing.
@@ -61,4 +72,5 @@ private:
     double minY_ = 0;
     double maxY_ = 0;
     QColor color_ = Qt::red;
+    bool changePending_ = false;
 };
