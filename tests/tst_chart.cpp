@@ -14,6 +14,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(PlotMapping)
+Q_DECLARE_METATYPE(PlotBounds)
 
 namespace {
 // A 10 by 10 pixel plot at the device's origin over 0..10 on both axes: x lands on pixel column
@@ -59,6 +60,12 @@ QList<QPointF> Curve(const QString &name)
             points.append({std::floor(40 * t) / 40, std::floor(17 * t)});
     }
     return points;
+}
+
+// QPointF's own comparison is fuzzy.
+bool SameBits(QPointF a, QPointF b)
+{
+    return a.x() == b.x() && a.y() == b.y();
 }
 
 int DifferingPixels(const QImage &a, const QImage &b)
@@ -231,6 +238,52 @@ private slots:
     }
 
     // Qt Charts draws the reduced line and the whole line to the same pixels.
+    // Values and pixels worked out by hand: a plot of 200 by 100 pixels at (10, 20) over x from 0
+    // to 4 and y from -1 to 1 is 50 pixels a unit both ways.
+    void mappingBothWays_data()
+    {
+        QTest::addColumn<PlotMapping>("mapping");
+        QTest::addColumn<QPointF>("value");
+        QTest::addColumn<QPointF>("pixel");
+        QTest::addColumn<PlotBounds>("halfSpansThere");
+        const QRectF plot(10, 20, 200, 100);
+        QTest::newRow("inside") << PlotMapping{0, 4, -1, 1, plot} << QPointF(1, 0.5)
+                                << QPointF(60, 45) << PlotBounds{0.5, 2.5, -0.25, 0.75};
+        QTest::newRow("corner") << PlotMapping{0, 4, -1, 1, plot} << QPointF(0, -1)
+                                << QPointF(10, 120) << PlotBounds{0, 2, -1, 0};
+        QTest::newRow("twice the pixels")
+            << PlotMapping{0, 4, -1, 1, QRectF(20, 40, 400, 200)} << QPointF(1, 0.5)
+            << QPointF(120, 90) << PlotBounds{0.5, 2.5, -0.25, 0.75};
+    }
+
+    void mappingBothWays()
+    {
+        QFETCH(PlotMapping, mapping);
+        QFETCH(QPointF, value);
+        QFETCH(QPointF, pixel);
+        QFETCH(PlotBounds, halfSpansThere);
+        QVERIFY(SameBits(PlotScale(mapping).ToPixel(value), pixel));
+        QVERIFY(SameBits(mapping.ToValue(pixel), value));
+        QVERIFY(mapping.Placing(value, pixel, mapping.SpanX() / 2, mapping.SpanY() / 2) ==
+                halfSpansThere);
+    }
+
+    // The mapping of a chart puts each point where Qt Charts does, to the bit.
+    void mappingIsWhereQtChartsDraws()
+    {
+        ChartFixture chart(Curve(QStringLiteral("trajectory")));
+        const ChartInspector inspect(*chart);
+        const PlotScale scale(inspect.Mapping());
+        const qreal ratio = inspect.View()->devicePixelRatioF();
+        QChart *qchart = inspect.Chart();
+        for (const QPointF &point : chart.Series().Points()) {
+            const QPointF inView = inspect.View()->viewportTransform().map(
+                qchart->mapToScene(qchart->mapToPosition(point, inspect.DrawnSeries(0))));
+            QVERIFY2(SameBits(scale.ToPixel(point), inView * ratio),
+                     qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+        }
+    }
+
     void reducedLineDrawsTheSamePixels_data()
     {
         QTest::addColumn<QString>("curve");
