@@ -49,8 +49,8 @@ public:
     // Brings what Qt Charts draws up to date with the series now, instead of in the event loop.
     void Refresh();
 
-    // The commands of the chart's menu.
-    // The ranges of the data, or 0 to 1 without any.
+    // The commands of the chart's menu. ResetZoom: back to the ranges of the data, or 0 to 1
+    // without any.
     void ResetZoom() override;
     // The chart as a picture, without the readout, to the clipboard.
     void CopyImage();
