@@ -3,11 +3,10 @@
 #include "core/NumberText.h"
 #include "platform/FontFamilies.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 TForm1 *Form1 = nullptr;
 
@@ -34,14 +33,14 @@ QFont Bold(QFont font)
     return font;
 }
 
-// The absolute value of an integer text. That of -2147483648 does not fit 32 bits either, so
-// that text fails like any other integer out of range instead of staying negative.
-int32_t Magnitude(const QString &text)
+// The step count or step number a text holds. -2147483648 is refused like any integer out of
+// range: its magnitude does not fit 32 bits, so no correction could make it a count.
+int32_t StepInteger(const QString &text)
 {
     const int32_t value = StrToInt(text);
     if (value == std::numeric_limits<int32_t>::min())
         throw InvalidInteger(text);
-    return std::abs(value);
+    return value;
 }
 
 // Ten significant digits, so that a tilt read back from a point shows as it was typed.
@@ -184,12 +183,12 @@ void TForm1::Button1Click(QObject *)
 void TForm1::ReadParameters()
 {
     LadderLength = StrToFloat(Edit1->Text());
-    StepCount = StrToInt(Edit2->Text());
+    StepCount = StepInteger(Edit2->Text());
     StartAngle = StrToFloat(Edit3->Text());
     AngleStep = StrToFloat(Edit4->Text());
-    StepSpacing = Divide(LadderLength, static_cast<Extended>(StepCount));
-    Edit5->SetText(FloatToStr(StepSpacing));
-    StepNumber = StrToInt(Edit6->Text());
+    StepSpacing = model::StepSpacing(LadderLength, StepCount);
+    Edit5->SetTextRethrowing(FloatToStr(StepSpacing));
+    StepNumber = StepInteger(Edit6->Text());
     PointX = 0;
     PointY = 0;
     Chart1->Series(0)->Clear();
@@ -197,86 +196,53 @@ void TForm1::ReadParameters()
 
 Extended DegToRad(Extended a)
 {
-    return Checked(a * 3.141593L) / 180;
+    return model::DegToRad(a);
+}
+
+model::Ladder TForm1::TrackedLadder() const
+{
+    return {LadderLength, StepSpacing, StepNumber};
 }
 
 Extended TForm1::CalcX(Extended r)
 {
-    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
-    return Sin(r) * Checked(LadderLength - stepDistance);
+    return TrackedLadder().StepAt(r).x;
 }
 
 Extended TForm1::CalcY(Extended r)
 {
-    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
-    return Cos(r) * stepDistance;
-}
-
-int TForm1::SweepPointCount() const
-{
-    if (StartAngle > 90)
-        return 0;
-    const QString refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
-    // Tilts are counted by the same additions the sweep makes, so the count is exact; a step that
-    // would need far more points is refused without counting.
-    if (!(AngleStep > 0) || (90 - StartAngle) / AngleStep > 2.0L * MaxSweepPoints)
-        throw EError(refusal.arg(MaxSweepPoints));
-    int count = 0;
-    for (Extended a = StartAngle; a <= 90; a = a + AngleStep) {
-        if (count == MaxSweepPoints || a + AngleStep == a)
-            throw EError(refusal.arg(MaxSweepPoints));
-        ++count;
-    }
-    return count;
+    return TrackedLadder().StepAt(r).y;
 }
 
 void TForm1::Simulate()
 {
-    const int count = SweepPointCount();
+    const model::Sweep sweep{StartAngle, AngleStep};
+    const int count = sweep.PointCount();
     if (count == 0)
         return;
-    // CalcX and CalcY of every tilt, with the distances that stay the same taken out of the loop
-    // and the sine and cosine from one call: the same values, for half the trigonometry.
-    const Extended stepDistance = Checked(static_cast<Extended>(StepNumber) * StepSpacing);
-    const Extended freeLength = Checked(LadderLength - stepDistance);
-    curveLength_ = LadderLength;
-    curveStepDistance_ = stepDistance;
-    Series1->Reserve(count, freeLength < 0);
-    for (Extended a = StartAngle; a <= 90; a = a + AngleStep) {
-        Extended sine, cosine;
-        SinCos(DegToRad(a), sine, cosine);
-        PointX = sine * freeLength;
-        PointY = cosine * stepDistance;
+    const model::Ladder ladder = TrackedLadder();
+    curveLadder_ = ladder;
+    Series1->Reserve(count, ladder.FreeLength() < 0);
+    sweep.Run(ladder, count, [this](Extended, model::Point point) {
+        PointX = point.x;
+        PointY = point.y;
         Series1->AddXY(ToDouble(PointX), ToDouble(PointY), QString(), clTeeColor);
-    }
+    });
 }
 
-// The point is ((L - s) sin r, s cos r) at the tilt r; with s or L - s zero the other alone
-// tells r, and with both zero no tilt does.
 TChartReadout TForm1::LadderAt(QPointF point) const
 {
-    const Extended length = curveLength_;
-    const Extended step = curveStepDistance_;
-    const Extended free = length - step;
-    const Extended x = point.x();
-    const Extended y = point.y();
-    Extended r;
-    if (free != 0 && step != 0)
-        r = std::atan2(x / free, y / step);
-    else if (step == 0 && length != 0)
-        r = std::asin(std::clamp(x / length, -1.0L, 1.0L));
-    else if (step != 0)
-        r = std::acos(std::clamp(y / step, -1.0L, 1.0L));
-    else
+    const std::optional<Extended> tilt = curveLadder_.TiltAt({point.x(), point.y()});
+    if (!tilt)
         return {};
-    const Extended degrees = r * 180 / 3.141593L;
-    Extended sine, cosine;
-    SinCos(r, sine, cosine);
     // Only drawn: a ladder too long for a double is left out by the chart, not reported.
+    const model::Pose pose = curveLadder_.PoseAt(*tilt);
     TChartReadout readout;
-    readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(degrees)) + u'°';
-    readout.segments << QLineF(double(length * sine), 0, 0, double(length * cosine));
-    readout.markers << QPointF(double(free * sine), double(step * cosine));
+    readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(model::RadToDeg(*tilt))) +
+                         u'°';
+    readout.segments << QLineF(double(pose.foot.x), double(pose.foot.y), double(pose.top.x),
+                               double(pose.top.y));
+    readout.markers << QPointF(double(pose.step.x), double(pose.step.y));
     return readout;
 }
 
@@ -284,7 +250,7 @@ void TForm1::CorrectRealSign(TEdit *edit)
 {
     if (StrToFloat(edit->Text()) >= 0)
         return;
-    edit->SetText(FloatToStr(-StrToFloat(edit->Text())));
+    edit->SetTextRethrowing(FloatToStr(-StrToFloat(edit->Text())));
 }
 
 void TForm1::Edit1Change(QObject *)
@@ -304,14 +270,14 @@ void TForm1::Edit4Change(QObject *)
 
 void TForm1::Edit2Change(QObject *)
 {
-    Edit2->SetText(IntToStr(Magnitude(Edit2->Text())));
+    Edit2->SetTextRethrowing(IntToStr(std::abs(StepInteger(Edit2->Text()))));
 }
 
 void TForm1::Edit6Change(QObject *)
 {
-    const int32_t k = StrToInt(Edit6->Text());
-    const int32_t n = StrToInt(Edit2->Text());
+    const int32_t k = StepInteger(Edit6->Text());
+    const int32_t n = StepInteger(Edit2->Text());
     if (k > n)
-        Edit6->SetText(Edit2->Text());
-    Edit6->SetText(IntToStr(Magnitude(Edit6->Text())));
+        Edit6->SetTextRethrowing(Edit2->Text());
+    Edit6->SetTextRethrowing(IntToStr(std::abs(StepInteger(Edit6->Text()))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Extended.h"
+#include "model/Ladder.h"
 #include "platform/TBevel.h"
 #include "platform/TButton.h"
 #include "platform/TEdit.h"
@@ -11,11 +12,10 @@
 
 #include <cstdint>
 
-// The most points a sweep may add; a smaller angle step is refused before any point is drawn.
-constexpr int MaxSweepPoints = 10'000'000;
+using model::MaxSweepPoints;
 
-// The ladder window: the input fields, the Simulate button, the trajectory chart, and the model
-// of the falling ladder.
+// The ladder window: the input fields, the Simulate button, the trajectory chart, and the model's
+// fields, which it hands to the kinematic ladder of model/Ladder.h.
 class TForm1 : public TForm
 {
     Q_OBJECT
@@ -23,23 +23,23 @@ class TForm1 : public TForm
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    TEdit *Edit1;
-    TEdit *Edit2;
-    TEdit *Edit3;
-    TEdit *Edit4;
-    TEdit *Edit5;
-    TLabel *Label1;
-    TLabel *Label2;
-    TLabel *Label3;
-    TLabel *Label4;
-    TLabel *Label5;
-    TLabel *Label6;
-    TEdit *Edit6;
+    TEdit *Edit1;   // ladder length
+    TEdit *Edit2;   // number of steps
+    TEdit *Edit3;   // starting tilt, degrees
+    TEdit *Edit4;   // tilt increment, degrees
+    TEdit *Edit5;   // distance between steps, shown only
+    TLabel *Label1; // caption of the ladder length
+    TLabel *Label2; // caption of the number of steps
+    TLabel *Label3; // caption of the starting tilt
+    TLabel *Label4; // caption of the tilt increment
+    TLabel *Label5; // caption of the distance between steps
+    TLabel *Label6; // caption of the step number
+    TEdit *Edit6;   // number of the tracked step
     TChart *Chart1;
     TButton *Button1;
     TLineSeries *Series1;
     TBevel *Bevel1;
-    TLabel *Label7;
+    TLabel *Label7; // heading of the input panel
     TBevel *Bevel2;
 
     void FormCreate(QObject *Sender);
@@ -64,6 +64,7 @@ public:
     void ReadParameters();
     // Adds the tracked step's position for every tilt from StartAngle up to 90 degrees.
     void Simulate();
+    // The tracked step's x and y at the tilt r in radians.
     Extended CalcX(Extended r);
     Extended CalcY(Extended r);
 
@@ -71,17 +72,18 @@ private:
     void BuildLayout();
     // The tilt and the ladder the readout shows for a point of the curve on the chart.
     TChartReadout LadderAt(QPointF point) const;
-    // How many tilts the sweep samples; throws when the step cannot bring it to an end in time.
-    int SweepPointCount() const;
+    // The ladder of the model's fields; throws EOverflow when its step lies beyond the extended
+    // range.
+    model::Ladder TrackedLadder() const;
     static void CorrectRealSign(TEdit *edit);
 
-    // The ladder the curve on the chart was drawn for: its length and the tracked step's
-    // distance from its foot. A read-in that fails leaves that curve, so not the fields.
-    Extended curveLength_ = 0;
-    Extended curveStepDistance_ = 0;
+    // The ladder the curve on the chart was drawn for. A read-in that fails leaves that curve,
+    // so not the fields.
+    model::Ladder curveLadder_;
 };
 
 extern TForm1 *Form1;
 
-// Degrees to radians with the constant the trajectory has always been drawn with.
+// Degrees to radians with the constant the trajectory has always been drawn with
+// (model::DegToRad).
 Extended DegToRad(Extended a);

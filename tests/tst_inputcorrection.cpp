@@ -274,7 +274,7 @@ private slots:
         form.errors.clear();
         bool thrown = false;
         try {
-            form->Edit6->SetText(QStringLiteral("4"));
+            form->Edit6->SetTextRethrowing(QStringLiteral("4"));
         } catch (const EConvertError &error) {
             thrown = error.Message() == QStringLiteral("'x' is not a valid integer value");
         }

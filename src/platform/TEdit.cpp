@@ -7,7 +7,7 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
 }
 
-void TEdit::SetText(const QString &text)
+void TEdit::SetTextRethrowing(const QString &text)
 {
     ++settingText_;
     setText(text);
@@ -21,7 +21,7 @@ void TEdit::Changed()
     if (!OnChange)
         return;
     if (settingText_ > 0) {
-        // Qt is between SetText and this handler: carry the failure past it to SetText.
+        // Qt is between SetTextRethrowing and this handler: carry the failure past it.
         try {
             OnChange(this);
         } catch (...) {

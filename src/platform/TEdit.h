@@ -18,8 +18,9 @@ public:
 
     QString Text() const { return text(); }
     // Sets the text from code. The change handler runs at once, nested in the caller, and a
-    // failure in it is thrown back to the caller.
-    void SetText(const QString &text);
+    // failure in it is thrown back to the caller. The inherited setText runs the handler under
+    // the application's guard instead, as a typed change does: the failure ends in an error box.
+    void SetTextRethrowing(const QString &text);
 
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
