@@ -13,8 +13,11 @@
 #include <QTextEdit>
 #include <QValueAxis>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 namespace {
 const QString Refusal = QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек.");
@@ -24,8 +27,36 @@ struct Inputs
     QString length, count, start, step, number;
 };
 
+// The 80 bits of the value, not the padding around them.
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// Within `ulps` units in the last place of the extended format. The pins hold correctly rounded
+// sines and cosines; the library's lie an ulp or two off near 90 degrees, which the doubles the
+// series holds do not show.
+bool WithinUlps(Extended actual, Extended expected, int ulps)
+{
+    if (expected == 0)
+        return actual == 0;
+    const Extended ulp = std::scalbn(1.0L, std::ilogb(expected) - 63);
+    return std::fabs(actual - expected) <= ulps * ulp;
+}
+
+// FNV-1a over the bits of each x and y in turn, as tests/pinned_sweeps.py takes it.
+quint64 Digest(std::span<const QPointF> points)
+{
+    quint64 digest = Q_UINT64_C(0xCBF29CE484222325);
+    for (const QPointF &point : points) {
+        for (const double coordinate : {point.x(), point.y()})
+            digest = (digest ^ std::bit_cast<quint64>(coordinate)) * Q_UINT64_C(0x100000001B3);
+    }
+    return digest;
+}
 } // namespace
 Q_DECLARE_METATYPE(Inputs)
+Q_DECLARE_METATYPE(Extended)
 
 namespace {
 // Puts texts into the fields as a paste would, each running its change handler.
@@ -221,6 +252,11 @@ private slots:
                                  << "Floating point division by zero." << 4;
         QTest::newRow("number") << 6 << "q"
                                 << "'q' is not a valid integer value." << 6;
+        // Its magnitude does not fit 32 bits: refused like any integer out of range.
+        QTest::newRow("count -2147483648") << 2 << "-2147483648"
+                                           << "'-2147483648' is not a valid integer value." << 1;
+        QTest::newRow("number -2147483648") << 6 << "-2147483648"
+                                            << "'-2147483648' is not a valid integer value." << 6;
     }
     void readInFailures()
     {
@@ -231,6 +267,9 @@ private slots:
         FormFixture form;
         form.ClickSimulate();
         QCOMPARE(form->Series1->Count(), 61);
+        const Extended lastX = form->PointX;
+        const Extended lastY = form->PointY;
+        QVERIFY(lastX != 0 && lastY != 0);
         // New values everywhere, so that what the read-in took over before failing shows.
         Enter(*form, {"3", "6", "40", "2", "5"});
         TEdit *const edits[] = {nullptr,     form->Edit1, form->Edit2, form->Edit3,
@@ -248,6 +287,8 @@ private slots:
                  stepsDone >= 5 ? QStringLiteral("0.5") : QStringLiteral("0.2"));
         QCOMPARE(form->StepNumber, 7);
         QCOMPARE(form->Series1->Count(), 61);
+        QVERIFY(SameBits(form->PointX, lastX));
+        QVERIFY(SameBits(form->PointY, lastY));
     }
 
     void zeroLengthOverZeroCountIsInvalid()
@@ -287,6 +328,57 @@ private slots:
         QCOMPARE(form.errors, QStringList{"Floating point overflow."});
         QCOMPARE(form->Edit5->Text(), QStringLiteral("1E308"));
         QCOMPARE(form->Series1->Count(), 0);
+    }
+
+    // Curves worked out once by tests/pinned_sweeps.py from the formula alone, each operation
+    // rounded to the extended format in the program's order; the digest takes the bits of every
+    // double the series holds. The order decides bits of some points, which no tolerance sees:
+    // (a × 3.141593) / 180 and a × (3.141593 / 180) differ.
+    void simulateDrawsThePinnedCurve_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<quint64>("digest");
+        QTest::addColumn<Extended>("pointX");
+        QTest::addColumn<Extended>("pointY");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("stored inputs")
+            << Inputs{"2", "10", "30", "1", "7"} << 61 << Q_UINT64_C(0x64EACA134456611E)
+            << Extended(0x9999999999971115p-64L) << Extended(-0x822F2DED5320D025p-85L)
+            << QStringLiteral("");
+        QTest::newRow("step 0.1") << Inputs{"2", "10", "30", "0.1", "7"} << 601
+                                  << Q_UINT64_C(0x655379D72B234F26)
+                                  << Extended(0x9999999999971115p-64L)
+                                  << Extended(-0x822F2DED25A0D025p-85L) << QStringLiteral("");
+        QTest::newRow("step 0.01")
+            << Inputs{"2", "10", "30", "0.01", "7"} << 6000 << Q_UINT64_C(0x2BBB11932164CAC0)
+            << Extended(0x999999726D9E76DFp-64L) << Extended(0xFFF611FCA47C26A0p-76L)
+            << QStringLiteral("");
+        QTest::newRow("from 0 by 0.3")
+            << Inputs{"2", "10", "0", "0.3", "7"} << 300 << Q_UINT64_C(0xB2A95CBA25F9131A)
+            << Extended(0x99990F9F51DFD3E4p-64L) << Extended(0xF031666625F55572p-71L)
+            << QStringLiteral("");
+        QTest::newRow("x overflows double")
+            << Inputs{"1e400", "10", "0", "1", "0"} << 1 << Q_UINT64_C(0x08328807B4EB6FED)
+            << Extended(0xF4030E2578543293p1259L) << Extended(0.0L)
+            << QStringLiteral("Floating point overflow.");
+    }
+    void simulateDrawsThePinnedCurve()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(int, count);
+        QFETCH(quint64, digest);
+        QFETCH(Extended, pointX);
+        QFETCH(Extended, pointY);
+        QFETCH(QString, error);
+        FormFixture form;
+        Enter(*form, inputs);
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(form->Series1->Count(), count);
+        QCOMPARE(Digest(form->Series1->Points()), digest);
+        QVERIFY(WithinUlps(form->PointX, pointX, 4));
+        QVERIFY(WithinUlps(form->PointY, pointY, 4));
     }
 
     void tooSmallStepIsRefused_data()

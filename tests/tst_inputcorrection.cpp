@@ -174,6 +174,11 @@ private slots:
         QTest::newRow("number whose magnitude does not fit")
             << "C" << QList{Paste("Edit6", "-2147483648")} << With(Stored, 4, "-2147483648")
             << QStringList{IntegerMessage("-2147483648")};
+        // The number is never bounded by a count that does not fit, so never copies it.
+        QTest::newRow("number typed after a count whose magnitude does not fit")
+            << "C" << QList{Paste("Edit2", "-2147483648"), Type("Edit6", "5")}
+            << Texts{"2", "-2147483648", "30", "1", "75"}
+            << QStringList{IntegerMessage("-2147483648"), IntegerMessage("-2147483648")};
 
         QTest::newRow("comma locale: negative length")
             << "de" << QList{Paste("Edit1", "-2,50")} << With(Stored, 0, "2,5") << QStringList();
@@ -241,6 +246,28 @@ private slots:
         QCOMPARE(form.errors, (QStringList{FloatMessage(""), FloatMessage("")}));
         QCOMPARE(form->Series1->Count(), 61);
         QCOMPARE(form->Edit1->Text(), QString());
+    }
+
+    void countWhoseMagnitudeDoesNotFitNeverReachesTheModel()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        QApplication::clipboard()->setText(QStringLiteral("-2147483648"));
+        form->Edit2->setFocus();
+        form->Edit2->selectAll();
+        form->Edit2->paste();
+        form->Edit6->setFocus();
+        form->Edit6->end(false);
+        QTest::keyClicks(form->Edit6, QStringLiteral("5"));
+        QCOMPARE(form.TakeErrors(), QStringList(2, IntegerMessage("-2147483648")));
+        QCOMPARE(form->Edit6->Text(), QStringLiteral("75"));
+
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList{IntegerMessage("-2147483648")});
+        QCOMPARE(form->StepCount, 10);
+        QCOMPARE(form->StepNumber, 7);
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0.2"));
+        QCOMPARE(form->Series1->Count(), 61);
     }
 
     void zeroCountFailsOnTheDivision()
