@@ -2,13 +2,14 @@
 BUILD := build
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench screenshot deps configure build clean
+.PHONY: run test bench screenshot deps configure build clean tidy
 
 deps:
 	@scripts/install-deps
 
+# The configurations are the presets of CMakePresets.json; BUILD moves this one elsewhere.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -31,6 +32,11 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
 
+# The checks of .clang-tidy over src/, from the compile commands the dev preset writes.
+tidy: build
+	@scripts/install-deps tidy
+	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/src/'
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
 
@@ -40,7 +46,7 @@ PACKAGE_BUILD := build-package
 .PHONY: package
 package:
 	@scripts/install-deps package
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --preset release -B $(PACKAGE_BUILD)
 	cmake --build $(PACKAGE_BUILD) --target package
 
 # The test suite under ASan and UBSan, then every fuzz target for FUZZ_TIME seconds.
