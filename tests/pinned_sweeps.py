@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Works out the pinned curves of tst_form's simulateDrawsThePinnedCurve: each sweep from the formula alone,
-with every operation rounded to the 64-bit significand of the x87 extended format in the
-program's order, sine and cosine correctly rounded, and each coordinate rounded once more to a
-double. Prints, per sweep, the point count, an FNV-1a digest of the doubles' bits, and the last
-point in extended precision as hexadecimal long double literals.
+"""Works out the pinned curves of tst_form's simulateDrawsThePinnedCurve: each sweep from the
+formula alone, with every operation rounded to the 64-bit significand of the x87 extended format
+in the program's order, sine and cosine correctly rounded, and each coordinate rounded once more
+to a double. Prints, per sweep, the point count, an FNV-1a digest of the doubles' bits, and the
+last point in extended precision as hexadecimal long double literals.
 
-Run it with python3 (mpmath); paste what it prints into the test's table."""
+Needs mpmath (`scripts/install-deps pins`); paste what it prints into the test's table."""
 
 import struct
 
