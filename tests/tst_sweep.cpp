@@ -168,6 +168,36 @@ private slots:
         QVERIFY(SameBits(actual.pointX, expected.pointX));
         QVERIFY(SameBits(actual.pointY, expected.pointY));
     }
+
+    // What a sweep split into chunks relies on: resumed from the angle the additions reached, it
+    // makes the same tilts and points as the whole sweep.
+    void sweepResumedFromACheckpointGivesTheSamePoints()
+    {
+        struct Sample
+        {
+            Extended tilt;
+            model::Point point;
+        };
+        const model::Ladder ladder(2, 0.2L, 7);
+        const model::Sweep whole{30, 0.01L};
+        const int count = whole.PointCount();
+        QList<Sample> samples;
+        whole.Run(ladder, count, [&](Extended tilt, model::Point point) {
+            samples.append({tilt, point});
+        });
+        QCOMPARE(samples.size(), count);
+        const int checkpoint = count / 3;
+        int i = checkpoint;
+        bool same = true;
+        model::Sweep{samples[checkpoint].tilt, whole.angleStep}.Run(
+            ladder, count - checkpoint, [&](Extended tilt, model::Point point) {
+                const Sample &expected = samples[i++];
+                same = same && SameBits(tilt, expected.tilt) &&
+                       SameBits(point.x, expected.point.x) && SameBits(point.y, expected.point.y);
+            });
+        QCOMPARE(i, count);
+        QVERIFY(same);
+    }
 };
 
 LADDER_TEST_MAIN(TestSweep)
