@@ -32,9 +32,11 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
 
-# The checks of .clang-tidy over src/, from the compile commands the dev preset writes.
+# The checks of .clang-tidy over src/, from the build's compile commands (the dev preset writes
+# them; a build folder configured before the presets is told to).
 tidy: build
 	@scripts/install-deps tidy
+	cmake -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/src/'
 
 clean:
