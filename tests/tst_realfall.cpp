@@ -1,0 +1,462 @@
+#include "model/RealFall.h"
+
+#include <QTest>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Length = 2;
+constexpr double Gravity = 9.81;
+constexpr double Step = 1.4;
+
+double Radians(double degrees)
+{
+    return degrees * Pi / 180;
+}
+
+enum class ClosedForm
+{
+    SeparationTilt,
+    SeparationHeight,
+    TiltRateBefore,
+    WallForceBefore,
+    FloorForceBefore,
+    StepOnEllipseBefore,
+    CentreSpeedAfter,
+    StepOffEllipseAfter,
+    TiltRateAtImpact,
+    TopSpeedAtImpact,
+    EnergyConserved,
+    SeparationTime,
+};
+
+const FallEvent *FindEvent(const FallResult &result, FallEventKind kind)
+{
+    for (const FallEvent &event : result.Events())
+        if (event.kind == kind)
+            return &event;
+    return nullptr;
+}
+
+// The frictionless fall from a start tilt, with the ladder, step and gravity of every case here.
+struct FrictionlessFall
+{
+    explicit FrictionlessFall(double startTilt)
+        : start(Radians(startTilt)), result(SimulateFall({Length, startTilt, 0, 0, Gravity, Step}))
+    {
+    }
+
+    double start;
+    FallResult result;
+};
+
+// The tilt rate on the wall, from the foot's speed u̇ = L·cos θ·θ̇.
+double TiltRateOnWall(const FallSample &sample)
+{
+    return sample.footSpeed / (Length * std::cos(Radians(sample.tilt)));
+}
+
+// x²/(L − s)² + y²/s² − 1: zero on the path of a step that keeps to both contacts.
+double OffEllipse(const FallSample &sample)
+{
+    return std::pow(sample.stepX / (Length - Step), 2) + std::pow(sample.stepY / Step, 2) - 1;
+}
+
+// ∫ dθ/θ̇ from the start tilt to the separation tilt, θ̇² = 3g/L·(cos θ₀ − cos θ). With
+// θ = θ₀ + φ² and cos θ₀ − cos θ = 2 sin(θ₀ + φ²/2)·sin(φ²/2) the integrand is smooth.
+double SeparationTimeByQuadrature(double start)
+{
+    const double separation = std::acos(2 * std::cos(start) / 3);
+    return boost::math::quadrature::gauss_kronrod<double, 61>::integrate(
+        [&](double phi) {
+            if (phi == 0)
+                return 2 / std::sqrt(3 * Gravity / Length * std::sin(start));
+            const double half = phi * phi / 2;
+            return 2 * phi /
+                   std::sqrt(3 * Gravity / Length * 2 * std::sin(start + half) * std::sin(half));
+        },
+        0, std::sqrt(separation - start), 15, 1e-14);
+}
+
+QString Ratio(double actual, double expected)
+{
+    return QStringLiteral("%1 against %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17);
+}
+
+#define COMPARE_NEAR(actual, expected, tolerance)                                                  \
+    QVERIFY2(std::fabs((actual) - (expected)) <= (tolerance), qPrintable(Ratio(actual, expected)))
+
+} // namespace
+
+Q_DECLARE_METATYPE(ClosedForm)
+Q_DECLARE_METATYPE(FallParameters)
+
+class RealFallTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frictionlessClosedForms_data();
+    void frictionlessClosedForms();
+    void samplesAtTheIntervalAndAtEachEvent();
+    void uprightIsAnEquilibrium();
+    void restIffFrictionHolds_data();
+    void restIffFrictionHolds();
+    void energyLostEqualsFrictionWork_data();
+    void energyLostEqualsFrictionWork();
+    void roughWallSmoothFloorLeavesTheWall_data();
+    void roughWallSmoothFloorLeavesTheWall();
+    void badInputs_data();
+    void badInputs();
+};
+
+void RealFallTest::frictionlessClosedForms_data()
+{
+    QTest::addColumn<double>("startTilt");
+    QTest::addColumn<ClosedForm>("form");
+    QTest::addColumn<double>("listed");
+    // The separation tilts as listed for the three start tilts, then the formula itself.
+    const struct
+    {
+        double startTilt;
+        double separationTilt;
+    } starts[] = {{30, 54.7356103}, {60, 70.5287794}, {1, 48.1974898}};
+    const struct
+    {
+        const char *name;
+        ClosedForm form;
+    } forms[] = {
+        {"separation tilt", ClosedForm::SeparationTilt},
+        {"top height at separation", ClosedForm::SeparationHeight},
+        {"tilt rate before separation", ClosedForm::TiltRateBefore},
+        {"wall force before separation", ClosedForm::WallForceBefore},
+        {"floor force before separation", ClosedForm::FloorForceBefore},
+        {"step on the ellipse before separation", ClosedForm::StepOnEllipseBefore},
+        {"centre's horizontal speed after separation", ClosedForm::CentreSpeedAfter},
+        {"step off the ellipse after separation", ClosedForm::StepOffEllipseAfter},
+        {"tilt rate at impact", ClosedForm::TiltRateAtImpact},
+        {"top speed at impact", ClosedForm::TopSpeedAtImpact},
+        {"energy conserved", ClosedForm::EnergyConserved},
+        {"time to separation", ClosedForm::SeparationTime},
+    };
+    for (const auto &start : starts)
+        for (const auto &form : forms)
+            QTest::addRow("%s, %g degrees", form.name, start.startTilt)
+                << start.startTilt << form.form << start.separationTilt;
+}
+
+void RealFallTest::frictionlessClosedForms()
+{
+    QFETCH(double, startTilt);
+    QFETCH(ClosedForm, form);
+    QFETCH(double, listed);
+    const FrictionlessFall fall(startTilt);
+    const FallResult &result = fall.result;
+    const double c0 = std::cos(fall.start);
+    const FallEvent *separation = FindEvent(result, FallEventKind::Separation);
+    const FallEvent *impact = FindEvent(result, FallEventKind::Impact);
+    QVERIFY(separation && impact);
+    QCOMPARE(result.End(), FallEnd::Flat);
+    QVERIFY(separation->sample > 10 && impact->sample > separation->sample + 10);
+    const FallSample atImpact = result.Sample(impact->sample);
+
+    switch (form) {
+    case ClosedForm::SeparationTilt:
+        COMPARE_NEAR(separation->tilt, std::acos(2 * c0 / 3) * 180 / Pi, 1e-8);
+        COMPARE_NEAR(separation->tilt, listed, 6e-8);
+        break;
+    case ClosedForm::SeparationHeight:
+        COMPARE_NEAR(separation->topY, 2 * Length * c0 / 3, 1e-9);
+        break;
+    case ClosedForm::TiltRateBefore:
+        for (std::size_t i = 1; i < separation->sample; ++i) {
+            const FallSample sample = result.Sample(i);
+            COMPARE_NEAR(std::pow(TiltRateOnWall(sample), 2),
+                         3 * Gravity / Length * (c0 - std::cos(Radians(sample.tilt))), 1e-8);
+        }
+        break;
+    case ClosedForm::WallForceBefore:
+        for (std::size_t i = 0; i <= separation->sample; ++i) {
+            const FallSample sample = result.Sample(i);
+            const double tilt = Radians(sample.tilt);
+            COMPARE_NEAR(sample.wallForce, 0.75 * std::sin(tilt) * (3 * std::cos(tilt) - 2 * c0),
+                         1e-9);
+        }
+        break;
+    case ClosedForm::FloorForceBefore:
+        for (std::size_t i = 0; i <= separation->sample; ++i) {
+            const FallSample sample = result.Sample(i);
+            const double c = std::cos(Radians(sample.tilt));
+            COMPARE_NEAR(sample.floorForce, (1 + 9 * c * c - 6 * c * c0) / 4, 1e-9);
+        }
+        COMPARE_NEAR(result.Sample(separation->sample).floorForce, 0.25, 1e-9);
+        break;
+    case ClosedForm::StepOnEllipseBefore:
+        for (std::size_t i = 0; i <= separation->sample; ++i)
+            COMPARE_NEAR(OffEllipse(result.Sample(i)), 0, 1e-9);
+        break;
+    case ClosedForm::CentreSpeedAfter: {
+        // After separation the centre's x is linear in t, so a difference quotient is exact.
+        const double speed = std::sqrt(Gravity * Length) * std::pow(c0, 1.5) / 3;
+        for (std::size_t i = separation->sample + 1; i < impact->sample; ++i) {
+            const FallSample a = result.Sample(i - 1), b = result.Sample(i);
+            const double quotient = ((b.footX + b.topX) - (a.footX + a.topX)) / 2 / (b.t - a.t);
+            COMPARE_NEAR(quotient, speed, 1e-6);
+        }
+        const FallSample after = result.Sample(separation->sample + 1);
+        COMPARE_NEAR(((atImpact.footX + atImpact.topX) - (after.footX + after.topX)) / 2 /
+                         (atImpact.t - after.t),
+                     speed, 1e-9);
+        break;
+    }
+    case ClosedForm::StepOffEllipseAfter:
+        QVERIFY(OffEllipse(result.Sample((separation->sample + impact->sample) / 2)) > 1e-4);
+        QVERIFY(OffEllipse(atImpact) > 1e-3);
+        break;
+    case ClosedForm::TiltRateAtImpact: {
+        // Flat, the top moves down at L·θ̇ and along the floor with the foot.
+        const double tiltRate2 =
+            (std::pow(atImpact.topSpeed, 2) - std::pow(atImpact.footSpeed, 2)) / (Length * Length);
+        COMPARE_NEAR(tiltRate2, 3 * Gravity / Length * (c0 - std::pow(c0, 3) / 9), 1e-8);
+        COMPARE_NEAR(atImpact.tilt, 90, 1e-8);
+        break;
+    }
+    case ClosedForm::TopSpeedAtImpact:
+        COMPARE_NEAR(std::pow(impact->topSpeed, 2),
+                     Gravity * Length * (3 * c0 - 2 * std::pow(c0, 3) / 9), 1e-8);
+        QCOMPARE(impact->topSpeed, atImpact.topSpeed);
+        break;
+    case ClosedForm::EnergyConserved:
+        for (std::size_t i = 0; i < result.SampleCount(); ++i) {
+            COMPARE_NEAR(result.Sample(i).energy, 1, 1e-8);
+            QCOMPARE(result.Sample(i).frictionWork, 0.0);
+        }
+        break;
+    case ClosedForm::SeparationTime:
+        COMPARE_NEAR(separation->t, SeparationTimeByQuadrature(fall.start), 1e-9);
+        break;
+    }
+}
+
+void RealFallTest::samplesAtTheIntervalAndAtEachEvent()
+{
+    FallParameters parameters;
+    parameters.sampleInterval = 0.004;
+    const FallResult result = SimulateFall(parameters);
+    const auto &events = result.Events();
+    QCOMPARE(events.size(), std::size_t(3));
+    QCOMPARE(events[0].kind, FallEventKind::Start);
+    QCOMPARE(events[1].kind, FallEventKind::Separation);
+    QCOMPARE(events[2].kind, FallEventKind::Impact);
+    QCOMPARE(events[2].sample, result.SampleCount() - 1);
+    // Between the events, every multiple of the interval and nothing else.
+    std::size_t regular = 0;
+    for (std::size_t i = 0, next = 0; i < result.SampleCount(); ++i) {
+        const FallSample sample = result.Sample(i);
+        if (next < events.size() && events[next].sample == i) {
+            QCOMPARE(sample.t, events[next].t);
+            QCOMPARE(sample.tilt, events[next].tilt);
+            QCOMPARE(sample.topX, events[next].topX);
+            QCOMPARE(sample.topY, events[next].topY);
+            ++next;
+            continue;
+        }
+        ++regular;
+        COMPARE_NEAR(sample.t, regular * 0.004, 1e-15);
+        QVERIFY(sample.t > result.Sample(i - 1).t);
+    }
+    QCOMPARE(regular, std::size_t(std::floor(events[2].t / 0.004)));
+}
+
+void RealFallTest::uprightIsAnEquilibrium()
+{
+    const FallResult result = SimulateFall({Length, 0, 0.5, 0.5, Gravity, Step});
+    QCOMPARE(result.End(), FallEnd::Upright);
+    QCOMPARE(result.Events().size(), std::size_t(2));
+    QCOMPARE(result.Events()[0].kind, FallEventKind::Start);
+    QCOMPARE(result.Events()[1].kind, FallEventKind::Rest);
+    QCOMPARE(result.Events()[1].t, 0.0);
+    const FallSample sample = result.Sample(result.SampleCount() - 1);
+    QCOMPARE(sample.topY, Length);
+    QCOMPARE(sample.stepY, Step);
+    QCOMPARE(sample.wallForce, 0.0);
+    QCOMPARE(sample.floorForce, 1.0);
+    QCOMPARE(sample.energy, 1.0);
+}
+
+void RealFallTest::restIffFrictionHolds_data()
+{
+    QTest::addColumn<double>("wallFriction");
+    QTest::addColumn<double>("floorFriction");
+    QTest::addColumn<double>("boundTilt");
+    // Just inside the bound friction holds; just outside the ladder falls.
+    for (double mu : {0.1, 0.3, 0.8}) {
+        QTest::addRow("smooth wall, floor %g", mu) << 0.0 << mu << std::atan(2 * mu) * 180 / Pi;
+        QTest::addRow("both %g", mu) << mu << mu << 2 * std::atan(mu) * 180 / Pi;
+    }
+}
+
+void RealFallTest::restIffFrictionHolds()
+{
+    QFETCH(double, wallFriction);
+    QFETCH(double, floorFriction);
+    QFETCH(double, boundTilt);
+    for (double offset : {-1e-6, 1e-6}) {
+        const FallResult result =
+            SimulateFall({Length, boundTilt + offset, wallFriction, floorFriction, Gravity, Step});
+        if (offset < 0) {
+            QCOMPARE(result.End(), FallEnd::HeldByFriction);
+            QCOMPARE(result.SampleCount(), std::size_t(2));
+            QCOMPARE(result.Events()[1].kind, FallEventKind::Rest);
+            // Statics: the floor's friction balances the wall's push, the wall's friction what
+            // the floor does not carry of the weight, both within their cones, and the moments
+            // about the foot cancel.
+            const FallSample sample = result.Sample(0);
+            const double tilt = Radians(sample.tilt);
+            const double wallFrictionForce = 1 - sample.floorForce;
+            QVERIFY(sample.wallForce > 0);
+            QVERIFY(sample.wallForce <= floorFriction * sample.floorForce * (1 + 1e-12));
+            QVERIFY(wallFrictionForce >= 0);
+            QVERIFY(wallFrictionForce <= wallFriction * sample.wallForce * (1 + 1e-12));
+            COMPARE_NEAR(std::sin(tilt) / 2,
+                         sample.wallForce * std::cos(tilt) + wallFrictionForce * std::sin(tilt),
+                         1e-12);
+        } else {
+            QCOMPARE(result.End(), FallEnd::Flat);
+            QVERIFY(!FindEvent(result, FallEventKind::Rest));
+            QVERIFY(result.Events().back().t > 0);
+        }
+    }
+}
+
+void RealFallTest::energyLostEqualsFrictionWork_data()
+{
+    QTest::addColumn<double>("startTilt");
+    QTest::addColumn<double>("wallFriction");
+    QTest::addColumn<double>("floorFriction");
+    QTest::newRow("rough floor") << 45.0 << 0.0 << 0.3;
+    QTest::newRow("rough wall") << 30.0 << 0.6 << 0.0;
+    QTest::newRow("both rough") << 60.0 << 0.3 << 0.3;
+    QTest::newRow("both rough, steep") << 20.0 << 0.1 << 0.15;
+}
+
+void RealFallTest::energyLostEqualsFrictionWork()
+{
+    QFETCH(double, startTilt);
+    QFETCH(double, wallFriction);
+    QFETCH(double, floorFriction);
+    const FallResult result =
+        SimulateFall({Length, startTilt, wallFriction, floorFriction, Gravity, Step});
+    QCOMPARE(result.End(), FallEnd::Flat);
+    double work = 0;
+    for (std::size_t i = 0; i < result.SampleCount(); ++i) {
+        const FallSample sample = result.Sample(i);
+        COMPARE_NEAR(sample.energy + sample.frictionWork, 1, 1e-8);
+        QVERIFY(sample.frictionWork >= work);
+        work = sample.frictionWork;
+    }
+    QVERIFY(work > 0.01);
+}
+
+void RealFallTest::roughWallSmoothFloorLeavesTheWall_data()
+{
+    QTest::addColumn<double>("startTilt");
+    QTest::addColumn<double>("wallFriction");
+    for (double tilt : {0.5, 30.0, 80.0})
+        for (double mu : {0.2, 1.0, 10.0})
+            QTest::addRow("%g degrees, wall %g", tilt, mu) << tilt << mu;
+}
+
+void RealFallTest::roughWallSmoothFloorLeavesTheWall()
+{
+    QFETCH(double, startTilt);
+    QFETCH(double, wallFriction);
+    const FallResult result = SimulateFall({Length, startTilt, wallFriction, 0, Gravity, Step});
+    QCOMPARE(result.End(), FallEnd::Flat);
+    QVERIFY(!FindEvent(result, FallEventKind::Rest));
+    const FallEvent *separation = FindEvent(result, FallEventKind::Separation);
+    QVERIFY(separation);
+    QVERIFY(separation->tilt < 90 - 1e-6);
+    QVERIFY(separation->t > 0);
+}
+
+void RealFallTest::badInputs_data()
+{
+    QTest::addColumn<FallParameters>("parameters");
+    QTest::addColumn<QString>("message");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto with = [](auto member, Extended value) {
+        FallParameters parameters;
+        parameters.*member = value;
+        return parameters;
+    };
+    using P = FallParameters;
+    const struct
+    {
+        const char *name;
+        Extended P::*member;
+        Extended value;
+        const char *message;
+    } rows[] = {
+        {"zero length", &P::length, 0, "The ladder's length must be greater than 0"},
+        {"negative length", &P::length, -2, "The ladder's length must be greater than 0"},
+        {"infinite length", &P::length, inf, "The ladder's length must be a finite number"},
+        {"tilt 90", &P::startTilt, 90,
+         "The start tilt must be at least 0 and less than 90 degrees"},
+        {"tilt above 90", &P::startTilt, 120,
+         "The start tilt must be at least 0 and less than 90 degrees"},
+        {"negative tilt", &P::startTilt, -1,
+         "The start tilt must be at least 0 and less than 90 degrees"},
+        {"tilt not a number", &P::startTilt, nan, "The start tilt must be a finite number"},
+        {"negative wall friction", &P::wallFriction, -0.1,
+         "The wall's friction coefficient must not be negative"},
+        {"wall friction not a number", &P::wallFriction, nan,
+         "The wall's friction coefficient must be a finite number"},
+        {"negative floor friction", &P::floorFriction, -0.1,
+         "The floor's friction coefficient must not be negative"},
+        {"infinite floor friction", &P::floorFriction, inf,
+         "The floor's friction coefficient must be a finite number"},
+        {"zero gravity", &P::gravity, 0, "The gravity must be greater than 0"},
+        {"negative gravity", &P::gravity, -9.81, "The gravity must be greater than 0"},
+        {"gravity not a number", &P::gravity, nan, "The gravity must be a finite number"},
+        {"step not a number", &P::stepDistance, nan,
+         "The step's distance from the foot must be a finite number"},
+        {"zero interval", &P::sampleInterval, 0, "The sample interval must be greater than 0"},
+        {"interval beyond double", &P::sampleInterval, 1e400L,
+         "The sample interval must be a finite number"},
+        {"length too small for the time scale", &P::length, 1e-250L,
+         "The length and the gravity give a fall too fast or too slow to follow: √(L/g) and "
+         "√(L·g) must lie within 1E-100 and 1E100"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << with(row.member, row.value) << QString::fromUtf8(row.message);
+    FallParameters tooMany;
+    tooMany.length = 1e6;
+    tooMany.sampleInterval = 1e-6;
+    QTest::newRow("too many samples")
+        << tooMany
+        << QStringLiteral("The fall needs more than 1000000 samples; choose a longer "
+                          "sample interval");
+}
+
+void RealFallTest::badInputs()
+{
+    QFETCH(FallParameters, parameters);
+    QFETCH(QString, message);
+    try {
+        SimulateFall(parameters);
+        QFAIL("no error");
+    } catch (const EError &error) {
+        QCOMPARE(error.Message(), message);
+    }
+}
+
+QTEST_APPLESS_MAIN(RealFallTest)
+#include "tst_realfall.moc"
