@@ -1,0 +1,40 @@
+// The real fall: one run with the program's start-up ladder, and what reading its rows costs.
+#include "model/RealFall.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+FallParameters Parameters(const benchmark::State &state)
+{
+    FallParameters parameters;
+    parameters.startTilt = Extended(state.range(0)) / 1000;
+    parameters.wallFriction = parameters.floorFriction = Extended(state.range(1)) / 100;
+    return parameters;
+}
+
+void Fall(benchmark::State &state)
+{
+    const FallParameters parameters = Parameters(state);
+    std::size_t samples = 0;
+    for (auto _ : state)
+        samples = SimulateFall(parameters).SampleCount();
+    state.counters["samples"] = double(samples);
+}
+
+void ReadRows(benchmark::State &state)
+{
+    const FallResult result = SimulateFall(Parameters(state));
+    for (auto _ : state)
+        for (std::size_t i = 0; i < result.SampleCount(); ++i)
+            benchmark::DoNotOptimize(result.Sample(i));
+    state.SetItemsProcessed(state.iterations() * result.SampleCount());
+}
+
+} // namespace
+
+// Start tilt in thousandths of a degree, the same friction at wall and floor in hundredths.
+BENCHMARK(Fall)->ArgNames({"tilt", "mu"})->Args({30000, 0})->Args({60000, 30})->Args({1, 0});
+BENCHMARK(ReadRows)->ArgNames({"tilt", "mu"})->Args({30000, 0});
+
+BENCHMARK_MAIN();
