@@ -490,7 +490,7 @@ FallSample FallResult::Sample(std::size_t index) const
             state.floorForce,
             double(energy / startEnergy_),
             double(state.frictionWork / startEnergy_),
-            double(std::hypot(topRateX, topRateY) * speedScale),
+            double(std::sqrt(topRateX * topRateX + topRateY * topRateY) * speedScale),
             double(std::fabs(footRate) * speedScale)};
 }
 
