@@ -420,7 +420,7 @@ void FallRun::Run()
                              .arg(MaxSteps));
         if (t > MaxModelTime)
             throw EError(QStringLiteral("The fall has not ended after %1 s")
-                             .arg(FloatToStr(MaxModelTime * result_.timeScale_, '.')));
+                             .arg(FloatToStrDigits(MaxModelTime * result_.timeScale_, 6, u'.')));
         if (restart)
             stepper_.initialize(x, t, stepSize);
         restart = false;
