@@ -65,22 +65,25 @@ void Check(const FallParameters &p, const FallResult &result)
                 last == FallEventKind::Lift,
             "a run that ends without an end event", p);
     Require(events.back().sample == result.SampleCount() - 1, "samples after the end", p);
+    Require(result.SampleCount() <= 1'000'000, "more samples than the bound", p);
+    Require(events.back().t <= 1e4 * std::sqrt(double(p.length / p.gravity)) * (1 + 1e-9),
+            "a fall longer than the bound", p);
     const double startEnergy = std::cos(double(p.startTilt) * std::numbers::pi / 180) / 2;
     double previous = 0;
     for (std::size_t i = 0; i < result.SampleCount(); ++i) {
         const FallSample s = result.Sample(i);
         Require(s.t >= previous, "samples out of time order", p);
         previous = s.t;
-        Require(std::isfinite(s.wallForce) && std::isfinite(s.floorForce), "a force not finite",
-                p);
-        Require(std::isfinite(s.energy) && std::isfinite(s.frictionWork) &&
-                    std::isfinite(s.tilt) && std::isfinite(s.footX) && std::isfinite(s.stepX) &&
-                    std::isfinite(s.topSpeed),
+        Require(std::isfinite(s.wallForce) && std::isfinite(s.floorForce), "a force not finite", p);
+        Require(std::isfinite(s.energy) && std::isfinite(s.frictionWork) && std::isfinite(s.tilt) &&
+                    std::isfinite(s.footX) && std::isfinite(s.stepX) && std::isfinite(s.topSpeed),
                 "a value not finite", p);
         Require((s.energy - 1) * startEnergy <= EnergyTolerance, "the energy rises", p);
         Require(std::fabs(s.energy + s.frictionWork - 1) * startEnergy <= EnergyTolerance,
                 "energy and friction work do not add up to the start energy", p);
-        Require(s.frictionWork >= 0, "negative friction work", p);
+        // Started nearly flat, the start energy is tiny and the fractions show the integrator's
+        // error magnified: the bounds hold in m·g·L.
+        Require(s.frictionWork * startEnergy >= -EnergyTolerance, "negative friction work", p);
     }
 }
 
