@@ -106,7 +106,7 @@ private:
         double floorForce;
     };
 
-    FallResult(const FallParameters &parameters);
+    explicit FallResult(const FallParameters &parameters);
     void AddEvent(FallEventKind kind);
 
     Extended length_;
