@@ -60,3 +60,9 @@ FUZZ_TIME ?= 60
 check:
 	@scripts/install-deps check
 	@FUZZ_TIME=$(FUZZ_TIME) scripts/check $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# A clean Debian 12 root runs `make test` and `make package`; a second one without build packages
+# installs the package and opens its window (as root; see HACKING.md).
+.PHONY: fresh-test
+fresh-test:
+	@scripts/fresh-test
