@@ -40,7 +40,6 @@ public:
     TChart *operator->() { return &chart_; }
     TLineSeries &Series() { return *series_; }
     QWidget *Viewport() { return ChartInspector(chart_).View()->viewport(); }
-    QList<QPointF> Drawn() { return ChartInspector(chart_).DrawnSeries(0)->points(); }
 
 private:
     TChart chart_;

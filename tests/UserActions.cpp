@@ -1,5 +1,7 @@
 #include "UserActions.h"
 
+#include "TickCheck.h"
+
 #include "Unit1.h"
 #include "core/NumberText.h"
 #include "platform/TApplication.h"
@@ -14,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -626,19 +627,21 @@ QString WindowSession::CheckSeries() const
 QString WindowSession::CheckChart() const
 {
     TChart &chart = *form_->Chart1;
-    for (const QValueAxis *axis : {ChartInspector(chart).AxisX(), ChartInspector(chart).AxisY()}) {
-        if (!std::isfinite(axis->max() - axis->min()) || !(axis->max() > axis->min()))
-            return QStringLiteral("an axis runs from %1 to %2").arg(axis->min()).arg(axis->max());
-        // Qt's own ticks until the first range is set; then a few at a round step.
-        const double ticks = (axis->max() - axis->min()) / axis->tickInterval();
-        if (axis->tickType() == QValueAxis::TicksDynamic && !(ticks >= 3 && ticks <= 9))
-            return QStringLiteral("an axis from %1 to %2 has ticks every %3")
-                .arg(axis->min())
-                .arg(axis->max())
-                .arg(axis->tickInterval());
+    const PlotBounds bounds = ChartInspector(chart).Bounds();
+    for (const auto &[minimum, maximum] :
+         {std::pair(bounds.minX, bounds.maxX), std::pair(bounds.minY, bounds.maxY)}) {
+        if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(maximum > minimum))
+            return QStringLiteral("an axis runs from %1 to %2").arg(minimum).arg(maximum);
     }
+    for (const QString &problem :
+         {TickProblem(ChartInspector(chart).TicksX(), bounds.minX, bounds.maxX),
+          TickProblem(ChartInspector(chart).TicksY(), bounds.minY, bounds.maxY)}) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    const PlotMapping mapping = ChartInspector(chart).Mapping();
     if (ChartInspector(chart).DrawnSeries(0)->points() !=
-        ReduceToPixels(form_->Series1->Points(), ChartInspector(chart).Mapping()))
+        InPlotUnits(ReduceToPixels(form_->Series1->Points(), mapping), mapping))
         return QStringLiteral("the drawn line is not the reduction for the plot");
     const int index = ChartInspector(chart).ReadoutIndex();
     if (index < -1 || index >= form_->Series1->Count())

@@ -1,12 +1,12 @@
 // The chart: the point store and the reduction of a line to the plot's pixels.
 #include "ChartFixture.h"
 #include "FormFixture.h"
+#include "TickCheck.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -277,8 +277,8 @@ private slots:
         const qreal ratio = inspect.View()->devicePixelRatioF();
         QChart *qchart = inspect.Chart();
         for (const QPointF &point : chart.Series().Points()) {
-            const QPointF inView = inspect.View()->viewportTransform().map(
-                qchart->mapToScene(qchart->mapToPosition(point, inspect.DrawnSeries(0))));
+            const QPointF inView = inspect.View()->viewportTransform().map(qchart->mapToScene(
+                qchart->mapToPosition(scale.Units(point), inspect.DrawnSeries(0))));
             QVERIFY2(SameBits(scale.ToPixel(point), inView * ratio),
                      qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
         }
@@ -321,7 +321,9 @@ private slots:
                  qPrintable(QString::number(drawn)));
         const QImage reduced = chart->grab().toImage();
 
-        ChartInspector(*chart).DrawnSeries(0)->replace(ListOf(chart.Series().Points()));
+        // The whole line in plot units, as the chart hands Qt Charts its points.
+        ChartInspector(*chart).DrawnSeries(0)->replace(
+            InPlotUnits(ListOf(chart.Series().Points()), ChartInspector(*chart).Mapping()));
         const QImage full = chart->grab().toImage();
         QCOMPARE(DifferingPixels(reduced, full), 0);
     }
@@ -351,12 +353,12 @@ private slots:
             points.append({x, double(points.size())});
         ChartFixture chart(points);
         QVERIFY(!chart->grab().isNull());
-        const QValueAxis *x = ChartInspector(*chart).AxisX();
-        QCOMPARE(x->min(), minimum);
-        QCOMPARE(x->max(), maximum);
-        QCOMPARE(x->tickType(), QValueAxis::TicksDynamic);
-        const double ticks = (x->max() - x->min()) / x->tickInterval();
-        QVERIFY2(ticks >= 3 && ticks <= 9, qPrintable(QString::number(ticks)));
+        const PlotBounds bounds = ChartInspector(*chart).Bounds();
+        QCOMPARE(bounds.minX, minimum);
+        QCOMPARE(bounds.maxX, maximum);
+        const QString problem =
+            TickProblem(ChartInspector(*chart).TicksX(), bounds.minX, bounds.maxX);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // Qt 6.4's chart view crashed on a press with no item under the mouse.
@@ -372,16 +374,14 @@ private slots:
         ChartFixture chart({});
         const QSize size = chart.Viewport()->size();
         const QPoint point(qRound(at.x() * size.width()), qRound(at.y() * size.height()));
-        const double span =
-            ChartInspector(*chart).AxisX()->max() - ChartInspector(*chart).AxisX()->min();
+        const double span = ChartInspector(*chart).Bounds().SpanX();
         for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mousePress(chart.Viewport(), button, {}, point);
             QTest::mouseRelease(chart.Viewport(), button, {}, point);
         }
         Settle();
         QVERIFY(ChartInspector(*chart).DrawnSeries(0)->points().isEmpty());
-        QVERIFY(ChartInspector(*chart).AxisX()->max() - ChartInspector(*chart).AxisX()->min() >=
-                span);
+        QVERIFY(ChartInspector(*chart).Bounds().SpanX() >= span);
     }
 };
 

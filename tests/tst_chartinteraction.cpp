@@ -1,6 +1,7 @@
 // The chart under the mouse: zooming, panning, the readout of the nearest point and the menu.
 #include "ChartFixture.h"
 #include "FormFixture.h"
+#include "TickCheck.h"
 #include "core/NumberText.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/PointReduction.h"
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRubberBand>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <bit>
@@ -28,8 +28,8 @@ struct Ranges
 
 Ranges RangesOf(const TChart &chart)
 {
-    return {ChartInspector(chart).AxisX()->min(), ChartInspector(chart).AxisX()->max(),
-            ChartInspector(chart).AxisY()->min(), ChartInspector(chart).AxisY()->max()};
+    const PlotBounds bounds = ChartInspector(chart).Bounds();
+    return {bounds.minX, bounds.maxX, bounds.minY, bounds.maxY};
 }
 
 char *toString(const Ranges &r)
@@ -132,27 +132,24 @@ QList<QPointF> Noise(int count)
     return points;
 }
 
-// Three to nine ticks at whole multiples of 1, 2 or 5 times a power of ten.
-bool RoundTicks(const QValueAxis *axis)
+bool RoundTicks(const TChart &chart, Qt::Orientation orientation)
 {
-    if (axis->tickType() != QValueAxis::TicksDynamic)
-        return false;
-    const double step = axis->tickInterval();
-    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
-    const double multiple = axis->tickAnchor() / step;
-    const double ticks = (axis->max() - axis->min()) / step;
-    return (std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
-            std::fabs(mantissa - 5) < 1e-9) &&
-           std::fabs(multiple - std::round(multiple)) < 1e-6 + 1e-9 * std::fabs(multiple) &&
-           axis->tickAnchor() >= axis->min() && axis->tickAnchor() - step < axis->min() &&
-           ticks >= 3 && ticks <= 9;
+    const ChartInspector inspect(chart);
+    const PlotBounds bounds = inspect.Bounds();
+    const QString problem = orientation == Qt::Horizontal
+                                ? TickProblem(inspect.TicksX(), bounds.minX, bounds.maxX)
+                                : TickProblem(inspect.TicksY(), bounds.minY, bounds.maxY);
+    if (!problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    return problem.isEmpty();
 }
 
 // What Qt Charts draws is the reduction of all the points for the plot as it stands.
 bool ReducedForTheView(TChart &chart)
 {
+    const PlotMapping mapping = ChartInspector(chart).Mapping();
     return ChartInspector(chart).DrawnSeries(0)->points() ==
-           ReduceToPixels(chart.Series(0)->Points(), ChartInspector(chart).Mapping());
+           InPlotUnits(ReduceToPixels(chart.Series(0)->Points(), mapping), mapping);
 }
 
 QStringList Lines(const QByteArray &text)
@@ -218,15 +215,16 @@ private slots:
         QVERIFY(std::fabs(after.maxX - bottomRight.x()) <= pixelX);
         QVERIFY(std::fabs(after.minY - bottomRight.y()) <= pixelY);
         QVERIFY(std::fabs(after.maxY - topLeft.y()) <= pixelY);
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
+        QVERIFY(RoundTicks(*chart, Qt::Horizontal));
+        QVERIFY(RoundTicks(*chart, Qt::Vertical));
 
         Settle();
         QVERIFY(ReducedForTheView(*chart));
         // Every column of the zoomed plot gets points of its own, all from the stored line and,
         // but for the one beyond either side, within the plot's columns.
         const PlotMapping mapping = ChartInspector(*chart).Mapping();
-        const QList<QPointF> drawn = chart.Drawn();
+        // What the chart hands Qt Charts, as ReducedForTheView found, in the data's values.
+        const QList<QPointF> drawn = ReduceToPixels(chart.Series().Points(), mapping);
         const auto column = [&](double x) {
             return int(std::floor((x - mapping.minX) * mapping.plot.width() /
                                       (mapping.maxX - mapping.minX) +
@@ -284,7 +282,7 @@ private slots:
         else
             form.ClickSimulate();
         QCOMPARE(RangesOf(chart), automatic);
-        QVERIFY(RoundTicks(ChartInspector(chart).AxisX()));
+        QVERIFY(RoundTicks(chart, Qt::Horizontal));
         Settle();
         QVERIFY(ReducedForTheView(chart));
         QCOMPARE(form->Series1->Count(), 61);
@@ -348,8 +346,8 @@ private slots:
         QVERIFY(std::fabs(under.y() - grabbed.y()) < 1e-9 * spanY);
         QVERIFY(std::fabs((after.maxX - after.minX) - spanX) < 1e-9 * spanX);
         QVERIFY(std::fabs((after.maxY - after.minY) - spanY) < 1e-9 * spanY);
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
+        QVERIFY(RoundTicks(*chart, Qt::Horizontal));
+        QVERIFY(RoundTicks(*chart, Qt::Vertical));
         QVERIFY(!ChartInspector(*chart).ContextMenu());
         Settle();
         QVERIFY(ReducedForTheView(*chart));
@@ -384,8 +382,8 @@ private slots:
         QVERIFY(std::fabs(ValueAt(*chart, cursor).y() - value.y()) < 1e-9 * spanY);
         QVERIFY(std::fabs((after.maxX - after.minX) * factor - spanX) < 1e-9 * spanX);
         QVERIFY(std::fabs((after.maxY - after.minY) * factor - spanY) < 1e-9 * spanY);
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisX()));
-        QVERIFY(RoundTicks(ChartInspector(*chart).AxisY()));
+        QVERIFY(RoundTicks(*chart, Qt::Horizontal));
+        QVERIFY(RoundTicks(*chart, Qt::Vertical));
         Settle();
         QVERIFY(ReducedForTheView(*chart));
     }
@@ -412,12 +410,11 @@ private slots:
         const Ranges limit = RangesOf(*chart);
         Wheel(chart.Viewport(), cursor, delta);
         QCOMPARE(RangesOf(*chart), limit);
-        for (const QValueAxis *axis :
-             {ChartInspector(*chart).AxisX(), ChartInspector(*chart).AxisY()}) {
-            QVERIFY(std::isfinite(axis->max() - axis->min()));
-            QVERIFY(axis->max() > axis->min());
-            QVERIFY(RoundTicks(axis));
-        }
+        const PlotBounds bounds = ChartInspector(*chart).Bounds();
+        QVERIFY(std::isfinite(bounds.maxX - bounds.minX) && bounds.maxX > bounds.minX);
+        QVERIFY(std::isfinite(bounds.maxY - bounds.minY) && bounds.maxY > bounds.minY);
+        QVERIFY(RoundTicks(*chart, Qt::Horizontal));
+        QVERIFY(RoundTicks(*chart, Qt::Vertical));
         Wheel(chart.Viewport(), cursor, -delta);
         QVERIFY(RangesOf(*chart) != limit);
         // Qt Charts still lays out and paints the axes.

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QValueAxis>
 
 #include <bit>
 #include <cfloat>
@@ -131,12 +130,11 @@ private slots:
         QCOMPARE(ChartInspector(*form->Chart1).DrawnSeries(0)->count(), 0);
         QApplication::processEvents();
         QVERIFY(ChartInspector(*form->Chart1).DrawnSeries(0)->count() > 0);
-        const QValueAxis *x = ChartInspector(*form->Chart1).AxisX();
-        const QValueAxis *y = ChartInspector(*form->Chart1).AxisY();
-        QCOMPARE(x->min(), form->Series1->XValue(0));
-        QCOMPARE(x->max(), form->Series1->XValue(60));
-        QCOMPARE(y->min(), form->Series1->YValue(60));
-        QCOMPARE(y->max(), form->Series1->YValue(0));
+        const PlotBounds bounds = ChartInspector(*form->Chart1).Bounds();
+        QCOMPARE(bounds.minX, form->Series1->XValue(0));
+        QCOMPARE(bounds.maxX, form->Series1->XValue(60));
+        QCOMPARE(bounds.minY, form->Series1->YValue(60));
+        QCOMPARE(bounds.maxY, form->Series1->YValue(0));
     }
 
     void buttonAnswersTheKeyboard_data()

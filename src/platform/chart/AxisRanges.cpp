@@ -2,19 +2,20 @@
 
 #include "platform/chart/TLineSeries.h"
 
+#include <QCategoryAxis>
 #include <QScopedValueRollback>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
-// Ranges the axes can still draw and tick: far from overflow, and wide enough for their
-// magnitude that the ticks, a few a range, differ; Qt Charts never finishes laying out ticks
-// that do not.
-constexpr double LargestValue = 1e300;
+// A gesture narrows an axis no further than this fraction of its distance from zero: the ticks,
+// a few a range, stay apart, and the line's points stay within a double's reach of the plot.
 constexpr double SmallestRelativeSpan = 1e-12;
-constexpr double SmallestSpan = 1e-290;
+// About as many ticks an axis as Qt Charts' own axes showed over this plot.
+constexpr int WantedTicks = 10;
 
 // The largest distance of the range from zero.
 double FarthestFromZero(double minimum, double maximum)
@@ -23,65 +24,51 @@ double FarthestFromZero(double minimum, double maximum)
 }
 
 // A span of at least this much, so that an axis over equal values, or values that differ only
-// in their last digits, still has a range to draw and ticks to mark it.
+// in their last digits, still has a range to draw and ticks to mark it. The widened range stays
+// within the doubles, and denormals widen by a few of the smallest steps.
 void WidenNarrowSpan(double &minimum, double &maximum)
 {
     const double magnitude = FarthestFromZero(minimum, maximum);
-    if (maximum > minimum && maximum - minimum >= magnitude * SmallestRelativeSpan)
+    if (maximum > minimum && Extended(maximum) - minimum >= magnitude * SmallestRelativeSpan)
         return;
-    const double widen = magnitude == 0 ? 1 : magnitude * 0.01;
-    minimum -= widen;
-    maximum += widen;
+    const double widen =
+        magnitude == 0 ? 1
+                       : std::max(magnitude * 0.01, 16 * std::numeric_limits<double>::denorm_min());
+    minimum = std::max(minimum - widen, -DBL_MAX);
+    maximum = std::min(maximum + widen, DBL_MAX);
 }
 
 // Whether a gesture may take an axis there; where not, the axis stays as it is.
 bool Drawable(double minimum, double maximum)
 {
-    const double magnitude = FarthestFromZero(minimum, maximum);
-    const double span = maximum - minimum;
-    return magnitude <= LargestValue && span >= SmallestSpan &&
-           span >= magnitude * SmallestRelativeSpan;
+    return std::isfinite(minimum) && std::isfinite(maximum) && maximum > minimum &&
+           Extended(maximum) - minimum >= FarthestFromZero(minimum, maximum) * SmallestRelativeSpan;
 }
 
-// A tick step of 1, 2 or 5 times a power of ten giving about five to ten ticks.
-double NiceStep(double span)
+// A category a tick, each ending at its tick's place in plot units, so that its label stands
+// there; the first begins below the range, where Qt Charts draws no grid line.
+std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maximum)
 {
-    const long double raw = static_cast<long double>(span) / 8;
-    const long double power = std::pow(10.0L, std::floor(std::log10(raw)));
-    const long double fraction = raw / power;
-    const long double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
-    return static_cast<double>(nice * power);
-}
-
-// Ticks at round values of the range; the range itself is left as it is.
-void SetTicks(QValueAxis *axis, double minimum, double maximum)
-{
-    const double step = NiceStep(maximum - minimum);
-    if (std::isfinite(step) && step > 0) {
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(std::ceil(minimum / step) * step);
-        axis->setTickInterval(step);
-    } else {
-        axis->setTickType(QValueAxis::TicksFixed);
-    }
-}
-
-void SetAxisRange(QValueAxis *axis, double minimum, double maximum)
-{
-    WidenNarrowSpan(minimum, maximum);
-    SetTicks(axis, minimum, maximum);
-    axis->setRange(minimum, maximum);
+    std::vector<AxisTick> ticks = AxisTicks(minimum, maximum, WantedTicks);
+    const Extended per = 1 / (Extended(maximum) - minimum);
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setStartValue(-1);
+    for (const AxisTick &tick : ticks)
+        axis->append(tick.label, double((tick.value - Extended(minimum)) * per));
+    return ticks;
 }
 } // namespace
 
-AxisRanges::AxisRanges(QValueAxis *axisX, QValueAxis *axisY, QObject *parent)
+AxisRanges::AxisRanges(QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
     : QObject(parent), axisX_(axisX), axisY_(axisY)
 {
-    for (QValueAxis *axis : {axisX_, axisY_}) {
-        axis->setLabelFormat(QStringLiteral("%.6g"));
+    for (QCategoryAxis *axis : {axisX_, axisY_}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setRange(0, 1);
         connect(axis, &QValueAxis::rangeChanged, this, &AxisRanges::AxisRangeChanged);
     }
+    Apply(bounds_);
 }
 
 std::optional<PlotBounds> AxisRanges::OfData(std::span<TLineSeries *const> series)
@@ -104,32 +91,54 @@ std::optional<PlotBounds> AxisRanges::OfData(std::span<TLineSeries *const> serie
     return bounds;
 }
 
-PlotBounds AxisRanges::Current() const
-{
-    return {axisX_->min(), axisX_->max(), axisY_->min(), axisY_->max()};
-}
-
 void AxisRanges::Set(const PlotBounds &bounds)
 {
-    const QScopedValueRollback guard(setting_, true);
-    SetAxisRange(axisX_, bounds.minX, bounds.maxX);
-    SetAxisRange(axisY_, bounds.minY, bounds.maxY);
+    PlotBounds widened = bounds;
+    WidenNarrowSpan(widened.minX, widened.maxX);
+    WidenNarrowSpan(widened.minY, widened.maxY);
+    Apply(widened);
 }
 
 void AxisRanges::SetWhereDrawable(const PlotBounds &bounds)
 {
-    const QScopedValueRollback guard(setting_, true);
-    if (Drawable(bounds.minX, bounds.maxX))
-        SetAxisRange(axisX_, bounds.minX, bounds.maxX);
-    if (Drawable(bounds.minY, bounds.maxY))
-        SetAxisRange(axisY_, bounds.minY, bounds.maxY);
+    PlotBounds taken = bounds_;
+    if (Drawable(bounds.minX, bounds.maxX)) {
+        taken.minX = bounds.minX;
+        taken.maxX = bounds.maxX;
+    }
+    if (Drawable(bounds.minY, bounds.maxY)) {
+        taken.minY = bounds.minY;
+        taken.maxY = bounds.maxY;
+    }
+    Apply(taken);
 }
 
+void AxisRanges::Apply(const PlotBounds &bounds)
+{
+    const QScopedValueRollback guard(setting_, true);
+    if (bounds.minX != bounds_.minX || bounds.maxX != bounds_.maxX || ticksX_.empty())
+        ticksX_ = SetTicks(axisX_, bounds.minX, bounds.maxX);
+    if (bounds.minY != bounds_.minY || bounds.maxY != bounds_.maxY || ticksY_.empty())
+        ticksY_ = SetTicks(axisY_, bounds.minY, bounds.maxY);
+    bounds_ = bounds;
+    for (QCategoryAxis *axis : {axisX_, axisY_})
+        axis->setRange(0, 1);
+}
+
+// Qt Charts' own zoom moves its axes over the units; the ranges take the values there, and
+// its axes go back to the units.
 void AxisRanges::AxisRangeChanged()
 {
     if (setting_)
         return;
-    for (QValueAxis *axis : {axisX_, axisY_})
-        SetTicks(axis, axis->min(), axis->max());
+    const PlotBounds &from = bounds_;
+    const auto value = [](double minimum, Extended span, double unit) {
+        return double(minimum + unit * span);
+    };
+    PlotBounds moved = {value(from.minX, from.SpanX(), axisX_->min()),
+                        value(from.minX, from.SpanX(), axisX_->max()),
+                        value(from.minY, from.SpanY(), axisY_->min()),
+                        value(from.minY, from.SpanY(), axisY_->max())};
+    Apply(moved);
     emit movedElsewhere();
 }

@@ -1,42 +1,53 @@
 #pragma once
 
+#include "core/AxisTicks.h"
 #include "platform/chart/PlotMapping.h"
 
 #include <QObject>
 
 #include <optional>
 #include <span>
+#include <vector>
 
-class QValueAxis;
+class QCategoryAxis;
 class TLineSeries;
 
 // The policy of the left and the bottom axis: they take the ranges of the data, a span too
 // narrow to draw is widened, a gesture never takes an axis where it cannot draw, and the ticks
-// fall on round values of whatever range an axis has.
+// fall on round values of whatever range an axis has, labelled by the fields' number rule.
+// The ranges are kept here in the data's values; Qt Charts' axes always run over the plot units,
+// 0 to 1, with a category a tick so that each tick shows its own label.
 class AxisRanges : public QObject
 {
     Q_OBJECT
 
 public:
-    AxisRanges(QValueAxis *axisX, QValueAxis *axisY, QObject *parent);
+    AxisRanges(QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent);
 
     // The bounds of the points of these series, none without any points.
     static std::optional<PlotBounds> OfData(std::span<TLineSeries *const> series);
 
-    PlotBounds Current() const;
+    PlotBounds Current() const { return bounds_; }
     // Bounds taken as they are, a span too narrow to draw widened.
     void Set(const PlotBounds &bounds);
     // Bounds a gesture asks for; an axis keeps its own where the new one would not draw.
     void SetWhereDrawable(const PlotBounds &bounds);
+
+    const std::vector<AxisTick> &TicksX() const { return ticksX_; }
+    const std::vector<AxisTick> &TicksY() const { return ticksY_; }
 
 signals:
     // The axes moved by another hand than these (Qt Charts' own zoom); their ticks follow.
     void movedElsewhere();
 
 private:
+    void Apply(const PlotBounds &bounds);
     void AxisRangeChanged();
 
-    QValueAxis *axisX_;
-    QValueAxis *axisY_;
+    QCategoryAxis *axisX_;
+    QCategoryAxis *axisY_;
+    PlotBounds bounds_{0, 1, 0, 1};
+    std::vector<AxisTick> ticksX_;
+    std::vector<AxisTick> ticksY_;
     bool setting_ = false;
 };

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartView.h"
 #include "platform/chart/TChart.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QMenu>
-#include <QValueAxis>
 
 // The parts of a chart that only tests, benchmarks and tools look at: what Qt Charts is given
 // and where it lands. The program itself goes through TChart's own functions.
@@ -17,8 +18,13 @@ public:
 
     QChart *Chart() const { return chart_.chart_; }
     QChartView *View() const { return chart_.view_; }
-    QValueAxis *AxisX() const { return chart_.axisX_; }
-    QValueAxis *AxisY() const { return chart_.axisY_; }
+    // Qt Charts' axes, over the plot units, with a category a tick.
+    QCategoryAxis *AxisX() const { return chart_.axisX_; }
+    QCategoryAxis *AxisY() const { return chart_.axisY_; }
+    // The axes' ranges in the data's values, and their ticks.
+    PlotBounds Bounds() const { return chart_.ranges_->Current(); }
+    const std::vector<AxisTick> &TicksX() const { return chart_.ranges_->TicksX(); }
+    const std::vector<AxisTick> &TicksY() const { return chart_.ranges_->TicksY(); }
     // What Qt Charts draws for a series: only the points that show on the plot's pixels.
     QLineSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
     // Where the axes land on the device's pixels now.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/Extended.h"
+
 #include <QPointF>
 #include <QRectF>
 
-// The ranges of the two axes.
+// The ranges of the two axes, in the data's values.
 struct PlotBounds
 {
     double minX = 0;
@@ -11,8 +13,9 @@ struct PlotBounds
     double minY = 0;
     double maxY = 0;
 
-    double SpanX() const { return maxX - minX; }
-    double SpanY() const { return maxY - minY; }
+    // In extended precision, where a span of any two doubles fits.
+    Extended SpanX() const { return Extended(maxX) - minX; }
+    Extended SpanY() const { return Extended(maxY) - minY; }
     bool operator==(const PlotBounds &) const = default;
 };
 
@@ -20,8 +23,11 @@ struct PlotBounds
 // coordinates times the device's pixel ratio. Whole pixels between the view and the device do
 // not change which pixels a line lights; the ratio of a high-density screen does.
 //
-// Qt Charts puts a value at ((x - minX) * (width / spanX), height - (y - minY) * (height / spanY))
-// in the plot, and adds the plot's top left corner to that; PlotScale does the same, to the bit.
+// Qt Charts is handed the points in plot units, 0 to 1 along each axis's range, and its own axes
+// run from 0 to 1, so that data of any scale, from the denormals to spans that overflow a double,
+// reach it as numbers it draws faithfully. It puts a unit point at (u * width, height - v *
+// height) in the plot, and adds the plot's top left corner to that; PlotScale does the same, to
+// the bit.
 struct PlotMapping : PlotBounds
 {
     QRectF plot;
@@ -34,47 +40,55 @@ struct PlotMapping : PlotBounds
     // The value at a point of the device.
     QPointF ToValue(QPointF pixel) const
     {
-        return {minX + (pixel.x() - plot.left()) * SpanX() / plot.width(),
-                maxY - (pixel.y() - plot.top()) * SpanY() / plot.height()};
+        return {double(minX + (pixel.x() - plot.left()) * SpanX() / plot.width()),
+                double(maxY - (pixel.y() - plot.top()) * SpanY() / plot.height())};
     }
     // Bounds of these spans that put `value` at `pixel`.
-    PlotBounds Placing(QPointF value, QPointF pixel, double spanX, double spanY) const
+    PlotBounds Placing(QPointF value, QPointF pixel, Extended spanX, Extended spanY) const
     {
-        const double left = value.x() - (pixel.x() - plot.left()) * spanX / plot.width();
-        const double top = value.y() + (pixel.y() - plot.top()) * spanY / plot.height();
-        return {left, left + spanX, top - spanY, top};
+        const Extended left = value.x() - (pixel.x() - plot.left()) * spanX / plot.width();
+        const Extended top = value.y() + (pixel.y() - plot.top()) * spanY / plot.height();
+        return {double(left), double(left + spanX), double(top - spanY), double(top)};
     }
     bool operator==(const PlotMapping &) const = default;
 };
 
-// A mapping from values to pixels with its scales worked out once, for loops over many points.
+// A mapping from values to plot units and pixels with its scales worked out once, for loops over
+// many points.
 class PlotScale
 {
 public:
     explicit PlotScale(const PlotMapping &mapping)
-        : mapping_(mapping), scaleX_(mapping.plot.width() / mapping.SpanX()),
-          scaleY_(mapping.plot.height() / mapping.SpanY())
+        : mapping_(mapping), perX_(1 / mapping.SpanX()), perY_(1 / mapping.SpanY())
     {
     }
 
     const PlotMapping &Mapping() const { return mapping_; }
 
+    // What Qt Charts is handed for the value.
+    double UnitX(double x) const { return double((x - Extended(mapping_.minX)) * perX_); }
+    double UnitY(double y) const { return double((y - Extended(mapping_.minY)) * perY_); }
+    QPointF Units(QPointF value) const { return {UnitX(value.x()), UnitY(value.y())}; }
+
     // Where the value lies from the plot's top left corner.
     QPointF Local(QPointF value) const
     {
-        return {(value.x() - mapping_.minX) * scaleX_,
-                mapping_.plot.height() - (value.y() - mapping_.minY) * scaleY_};
+        return {UnitX(value.x()) * mapping_.plot.width(),
+                mapping_.plot.height() - UnitY(value.y()) * mapping_.plot.height()};
     }
     QPointF LocalToPixel(QPointF local) const { return local + mapping_.plot.topLeft(); }
     QPointF ToPixel(QPointF value) const { return LocalToPixel(Local(value)); }
-    double Column(double x) const { return (x - mapping_.minX) * scaleX_ + mapping_.plot.left(); }
+    double Column(double x) const
+    {
+        return UnitX(x) * mapping_.plot.width() + mapping_.plot.left();
+    }
     double Row(double y) const
     {
-        return mapping_.plot.height() - (y - mapping_.minY) * scaleY_ + mapping_.plot.top();
+        return mapping_.plot.height() - UnitY(y) * mapping_.plot.height() + mapping_.plot.top();
     }
 
 private:
     PlotMapping mapping_;
-    double scaleX_;
-    double scaleY_;
+    Extended perX_;
+    Extended perY_;
 };

@@ -253,3 +253,11 @@ QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping
         reducer.Keep(index(end));
     return kept;
 }
+
+QList<QPointF> InPlotUnits(QList<QPointF> points, const PlotMapping &mapping)
+{
+    const PlotScale scale(mapping);
+    for (QPointF &point : points)
+        point = scale.Units(point);
+    return points;
+}

@@ -14,3 +14,6 @@
 // ends of the segment that lights it; and the nearest point beyond each side of the plot, so
 // that the line runs out of it. Empty when the mapping has no area or an axis has no range.
 QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping);
+
+// The points as Qt Charts is handed them: in plot units, 0 to 1 over each axis's range.
+QList<QPointF> InPlotUnits(QList<QPointF> points, const PlotMapping &mapping);

@@ -11,14 +11,15 @@
 #include "platform/chart/TLineSeries.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
-#include <QValueAxis>
 
 #include <span>
 #include <utility>
@@ -39,8 +40,8 @@ QPen LinePen(const QColor &color)
 } // namespace
 
 TChart::TChart(QWidget *parent)
-    : QWidget(parent), chart_(new QChart()), axisX_(new QValueAxis(chart_)),
-      axisY_(new QValueAxis(chart_)),
+    : QWidget(parent), chart_(new QChart()), axisX_(new QCategoryAxis(chart_)),
+      axisY_(new QCategoryAxis(chart_)),
       view_(new ChartView(
           chart_, *this, [this](QPainter &painter) { DrawReadout(painter); }, this))
 {
@@ -51,7 +52,7 @@ TChart::TChart(QWidget *parent)
     // The axes write in the panel's font, which the window's fields already use: the theme's
     // would be one more font to load and lay out at start-up.
     chart_->legend()->setFont(font());
-    for (QValueAxis *axis : {axisX_, axisY_}) {
+    for (QCategoryAxis *axis : {axisX_, axisY_}) {
         axis->setLabelsFont(font());
         axis->setTitleFont(font());
     }
@@ -59,8 +60,8 @@ TChart::TChart(QWidget *parent)
     chart_->addAxis(axisY_, Qt::AlignLeft);
     ranges_ = new AxisRanges(axisX_, axisY_, this);
     // Zooming and resizing change which points show on which pixels.
-    connect(chart_, &QChart::plotAreaChanged, this, [this] { Reduce(false); });
-    connect(ranges_, &AxisRanges::movedElsewhere, this, [this] { Reduce(false); });
+    connect(chart_, &QChart::plotAreaChanged, this, &TChart::Reduce);
+    connect(ranges_, &AxisRanges::movedElsewhere, this, &TChart::LayOut);
 }
 
 TChart::~TChart() = default;
@@ -111,7 +112,8 @@ void TChart::Refresh()
         nearest_.SetPoints(series_.front().source->Points());
     if (const std::optional<PlotBounds> bounds = DataBounds())
         ranges_->Set(*bounds);
-    Reduce(true);
+    reducedFor_ = {};
+    LayOut();
 }
 
 std::optional<PlotBounds> TChart::DataBounds() const
@@ -135,26 +137,38 @@ PlotMapping TChart::Mapping() const
     return {ranges_->Current(), QRectF(inView.topLeft() * ratio, inView.size() * ratio)};
 }
 
-void TChart::Reduce(bool dataChanged)
+// New tick labels can move the plot's edges; laid out at once, the points are reduced once,
+// for the plot as it ends up.
+void TChart::LayOut()
+{
+    chart_->layout()->activate();
+    Reduce();
+}
+
+void TChart::Reduce()
 {
     const PlotMapping mapping = Mapping();
-    if (!dataChanged && mapping == reducedFor_)
+    if (mapping == reducedFor_)
         return;
     reducedFor_ = mapping;
     for (const SeriesPair &pair : series_)
-        pair.drawn->replace(ReduceToPixels(pair.source->Points(), mapping));
+        pair.drawn->replace(InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping));
+    // The readout moves with the plot; a repaint of only what Qt Charts changed would leave
+    // pieces of it where it was.
+    if (readoutIndex_ >= 0)
+        view_->viewport()->update();
 }
 
 void TChart::ResetZoom()
 {
     ranges_->Set(DataBounds().value_or(PlotBounds{0, 1, 0, 1}));
-    Reduce(false);
+    LayOut();
 }
 
 void TChart::SetGestureBounds(const PlotBounds &bounds)
 {
     ranges_->SetWhereDrawable(bounds);
-    Reduce(false);
+    LayOut();
 }
 
 void TChart::ShowMenu(const QPoint &globalPosition)
@@ -225,9 +239,12 @@ void TChart::DrawReadout(QPainter &painter) const
     if (readoutIndex_ < 0)
         return;
     QLineSeries *drawn = series_.front().drawn;
+    const PlotScale scale(Mapping());
     PaintReadout(
         painter, readout_, readoutPoint_,
-        [&](QPointF value) { return chart_->mapToScene(chart_->mapToPosition(value, drawn)); },
+        [&](QPointF value) {
+            return chart_->mapToScene(chart_->mapToPosition(scale.Units(value), drawn));
+        },
         chart_->mapRectToScene(chart_->plotArea()),
         view_->mapToScene(view_->viewport()->rect()).boundingRect(), font());
 }

@@ -16,11 +16,11 @@
 
 class AxisRanges;
 class ChartView;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QMenu;
 class QPainter;
-class QValueAxis;
 class TLineSeries;
 
 // A flat chart panel with a title, a left and a bottom axis that take their ranges from the data,
@@ -78,7 +78,8 @@ private:
     }
     void PostRefresh();
     // Hands each series' points for the current plot to Qt Charts, unless that is done already.
-    void Reduce(bool dataChanged);
+    void Reduce();
+    void LayOut();
     std::optional<PlotBounds> DataBounds() const;
 
     // What the gestures act on.
@@ -98,8 +99,8 @@ private:
     };
 
     QChart *chart_;
-    QValueAxis *axisX_;
-    QValueAxis *axisY_;
+    QCategoryAxis *axisX_;
+    QCategoryAxis *axisY_;
     AxisRanges *ranges_;
     ChartView *view_;
     std::vector<SeriesPair> series_;
