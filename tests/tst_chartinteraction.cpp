@@ -6,14 +6,17 @@
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/PointReduction.h"
 
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QRubberBand>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -53,8 +56,11 @@ QPointF PositionOf(const TChart &chart, QPointF value)
 {
     const QRectF plot = ChartInspector(chart).PlotInView();
     const Ranges r = RangesOf(chart);
-    return {plot.left() + (value.x() - r.minX) / (r.maxX - r.minX) * plot.width(),
-            plot.top() + (r.maxY - value.y()) / (r.maxY - r.minY) * plot.height()};
+    // In extended precision, where the span of any two doubles fits.
+    using Long = long double;
+    return {
+        double(plot.left() + (Long(value.x()) - r.minX) / (Long(r.maxX) - r.minX) * plot.width()),
+        double(plot.top() + (Long(r.maxY) - value.y()) / (Long(r.maxY) - r.minY) * plot.height())};
 }
 
 // The whole pixel nearest to where a value lands that still lies within the plot.
@@ -102,6 +108,30 @@ void Leave(QWidget *viewport)
 {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(viewport, &event);
+}
+
+QStringList LabelsOf(const std::vector<AxisTick> &ticks)
+{
+    QStringList labels;
+    for (const AxisTick &tick : ticks)
+        labels << tick.label;
+    return labels;
+}
+
+// What Qt Charts shows on an axis: the labels of its categories.
+QStringList ShownLabels(const QCategoryAxis *axis)
+{
+    return const_cast<QCategoryAxis *>(axis)->categoriesLabels();
+}
+
+// The window's part on the screen as the last paints left it, without a fresh repaint.
+QImage OnScreen(QWidget *widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QMenu *OpenMenu(TChart &chart)
@@ -630,6 +660,182 @@ private slots:
         TChart &chart = *form->Chart1;
         Hover(ChartInspector(chart).View()->viewport(), PixelOf(chart, form->Series1->Point(0)));
         QCOMPARE(chart.Readout().lines.back(), QStringLiteral("наклон = 30°"));
+    }
+
+    // Data of every scale through the window: the lengths typed one after another, each followed
+    // by a click. The labels were worked out apart from the program (Heckbert's ten ticks over
+    // the data's range, in exact rational arithmetic, written by the fields' rule).
+    void axesMatchTheDataOfAnyScale_data()
+    {
+        QTest::addColumn<QStringList>("lengths");
+        QTest::addColumn<QStringList>("labelsX");
+        QTest::addColumn<QStringList>("labelsY");
+        QTest::newRow("2, then 1e-12")
+            << QStringList{"2", "1e-12"} << QStringList{"1.6E-13", "1.8E-13", "2E-13",  "2.2E-13",
+                                                        "2.4E-13", "2.6E-13", "2.8E-13"}
+            << QStringList{"0", "1E-13", "2E-13", "3E-13", "4E-13", "5E-13", "6E-13"};
+        QTest::newRow("1e-10, then 1e-50")
+            << QStringList{"1e-10", "1e-50"}
+            << QStringList{"1.6E-51", "1.8E-51", "2E-51",  "2.2E-51",
+                           "2.4E-51", "2.6E-51", "2.8E-51"}
+            << QStringList{"0", "1E-51", "2E-51", "3E-51", "4E-51", "5E-51", "6E-51"};
+        QTest::newRow("1e-300") << QStringList{"1e-300"}
+                                << QStringList{"1.6E-301", "1.8E-301", "2E-301",  "2.2E-301",
+                                               "2.4E-301", "2.6E-301", "2.8E-301"}
+                                << QStringList{"0",      "1E-301", "2E-301", "3E-301",
+                                               "4E-301", "5E-301", "6E-301"};
+        QTest::newRow("1e-305") << QStringList{"1e-305"}
+                                << QStringList{"1.6E-306", "1.8E-306", "2E-306",  "2.2E-306",
+                                               "2.4E-306", "2.6E-306", "2.8E-306"}
+                                << QStringList{"0",      "1E-306", "2E-306", "3E-306",
+                                               "4E-306", "5E-306", "6E-306"};
+        QTest::newRow("1e300") << QStringList{"1e300"}
+                               << QStringList{"1.6E299", "1.8E299", "2E299",  "2.2E299",
+                                              "2.4E299", "2.6E299", "2.8E299"}
+                               << QStringList{"0",     "1E299", "2E299", "3E299",
+                                              "4E299", "5E299", "6E299"};
+    }
+    void axesMatchTheDataOfAnyScale()
+    {
+        QFETCH(QStringList, lengths);
+        QFETCH(QStringList, labelsX);
+        QFETCH(QStringList, labelsY);
+        FormFixture form;
+        for (const QString &length : lengths) {
+            form.Retype(form->Edit1, length);
+            // Typed a key at a time, "1e" and "1e-" are no numbers yet.
+            form.TakeErrors();
+            form.ClickSimulate();
+            Settle();
+            QCOMPARE(form.TakeErrors(), QStringList());
+        }
+        TLineSeries &series = *form->Series1;
+        QCOMPARE(series.Count(), 61);
+        TChart &chart = *form->Chart1;
+        const ChartInspector inspect(chart);
+        const PlotBounds bounds = inspect.Bounds();
+        QCOMPARE(bounds,
+                 (PlotBounds{series.XValue(0), series.XValue(60), series.MinY(), series.MaxY()}));
+        QCOMPARE(LabelsOf(inspect.TicksX()), labelsX);
+        QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
+        QCOMPARE(ShownLabels(inspect.AxisX()), labelsX);
+        QCOMPARE(ShownLabels(inspect.AxisY()), labelsY);
+        // The curve runs from corner to corner of the plot, where the axes put its ends.
+        QVERIFY(ReducedForTheView(chart));
+        QCOMPARE(PositionOf(chart, series.Point(0)), inspect.PlotInView().topLeft());
+        QCOMPARE(PositionOf(chart, series.Point(60)), inspect.PlotInView().bottomRight());
+    }
+
+    // Data the window cannot make: denormals, and spans that overflow a double.
+    void axesMatchDataBeyondTheWindow_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QStringList>("labelsX");
+        QTest::addColumn<QStringList>("labelsY");
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        QTest::newRow("denormal") << QList<QPointF>{{1e-310, 3 * tiny}, {3e-310, 40 * tiny}}
+                                  << QStringList{"1E-310",   "1.2E-310", "1.4E-310", "1.6E-310",
+                                                 "1.8E-310", "2E-310",   "2.2E-310", "2.4E-310",
+                                                 "2.6E-310", "2.8E-310", "3E-310"}
+                                  << QStringList{"2E-323",   "4E-323",   "6E-323",   "8E-323",
+                                                 "1E-322",   "1.2E-322", "1.4E-322", "1.6E-322",
+                                                 "1.8E-322", "2E-322"};
+        QTest::newRow("huge") << QList<QPointF>{{1e307, 1e300}, {1.7e308, 1.5e308}}
+                              << QStringList{"2E307", "4E307",   "6E307",   "8E307",
+                                             "1E308", "1.2E308", "1.4E308", "1.6E308"}
+                              << QStringList{"2E307", "4E307",   "6E307",  "8E307",
+                                             "1E308", "1.2E308", "1.4E308"};
+        QTest::newRow("mixed sign near the largest")
+            << QList<QPointF>{{-DBL_MAX, 1.7e308}, {0, -1.7e308}, {DBL_MAX, 1e308}}
+            << QStringList{"-1.5E308", "-1E308", "-5E307", "0", "5E307", "1E308", "1.5E308"}
+            << QStringList{"-1.5E308", "-1E308", "-5E307", "0", "5E307", "1E308", "1.5E308"};
+    }
+    void axesMatchDataBeyondTheWindow()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QStringList, labelsX);
+        QFETCH(QStringList, labelsY);
+        ChartFixture chart(points);
+        const ChartInspector inspect(*chart);
+        const PlotBounds bounds = inspect.Bounds();
+        const auto [low, high] =
+            std::minmax_element(points.begin(), points.end(),
+                                [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        QCOMPARE(bounds, (PlotBounds{points.front().x(), points.back().x(), low->y(), high->y()}));
+        QCOMPARE(LabelsOf(inspect.TicksX()), labelsX);
+        QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
+        QVERIFY(ReducedForTheView(*chart));
+        QCOMPARE(PositionOf(*chart, points.front()).x(), inspect.PlotInView().left());
+        QCOMPARE(PositionOf(*chart, points.back()).x(), inspect.PlotInView().right());
+        QCOMPARE(PositionOf(*chart, *low).y(), inspect.PlotInView().bottom());
+        QCOMPARE(PositionOf(*chart, *high).y(), inspect.PlotInView().top());
+    }
+
+    // The axes write their numbers as the fields do, with the locale's separator, and as many
+    // digits as neighbouring ticks need to differ, however deep the zoom.
+    void labelsFollowTheLocaleAndTheZoom_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("notches");
+        QTest::newRow("comma") << QStringLiteral("ru_RU") << 0;
+        QTest::newRow("80 notches in") << QStringLiteral("C") << 80;
+        QTest::newRow("80 notches in, comma") << QStringLiteral("ru_RU") << 80;
+    }
+    void labelsFollowTheLocaleAndTheZoom()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, notches);
+        QLocale::setDefault(QLocale(locale));
+        const QChar separator = QLocale(locale).decimalPoint().front();
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        const QPoint cursor = InPlot(chart, {0.5, 0.5});
+        for (int notch = 0; notch < notches; ++notch)
+            Wheel(ChartInspector(chart).View()->viewport(), cursor, 120);
+        Settle();
+        const ChartInspector inspect(chart);
+        const PlotBounds bounds = inspect.Bounds();
+        for (const auto &[ticks, axis] : {std::pair(&inspect.TicksX(), inspect.AxisX()),
+                                          std::pair(&inspect.TicksY(), inspect.AxisY())}) {
+            QCOMPARE(ShownLabels(axis), LabelsOf(*ticks));
+            for (const AxisTick &tick : *ticks) {
+                // Read back by the fields' rule, each label is its tick's value.
+                QCOMPARE(double(StrToFloat(tick.label, separator)), tick.value);
+                QVERIFY(!tick.label.contains(separator == u',' ? u'.' : u','));
+                QVERIFY(!tick.label.contains(u'e'));
+            }
+        }
+        QVERIFY(RoundTicks(chart, Qt::Horizontal));
+        QVERIFY(RoundTicks(chart, Qt::Vertical));
+        if (notches > 0)
+            QVERIFY(bounds.SpanX() < 1e-6);
+    }
+
+    // The readout is painted afresh with the plot: hovering, then wheeling with the mouse still,
+    // then zooming leaves on the screen just what a clean repaint of that state shows.
+    void readoutLeavesNothingBehind()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        const QPoint onCurve = PositionOf(chart, form->Series1->Point(30)).toPoint();
+        Hover(viewport, onCurve);
+        Settle();
+        QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
+        for (int notch = 0; notch < 4; ++notch) {
+            Wheel(viewport, onCurve, 120);
+            Settle();
+            QCOMPARE(OnScreen(viewport),
+                     viewport->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        Drag(viewport, Qt::LeftButton, InPlot(chart, {0.2, 0.2}), InPlot(chart, {0.7, 0.8}));
+        Settle();
+        QCOMPARE(OnScreen(viewport),
+                 viewport->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void menuOffersTheCommands_data()
