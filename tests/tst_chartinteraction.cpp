@@ -822,7 +822,9 @@ private slots:
         Settle();
         TChart &chart = *form->Chart1;
         QWidget *viewport = ChartInspector(chart).View()->viewport();
-        const QPoint onCurve = PositionOf(chart, form->Series1->Point(30)).toPoint();
+        // Near the bottom right, where the readout's box hangs over the bottom axis's labels:
+        // no part of the chart that a new range repaints lies under all of it.
+        const QPoint onCurve = PositionOf(chart, form->Series1->Point(56)).toPoint();
         Hover(viewport, onCurve);
         Settle();
         QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
