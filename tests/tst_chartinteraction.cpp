@@ -8,6 +8,7 @@
 
 #include <QCategoryAxis>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -122,6 +123,22 @@ QStringList LabelsOf(const std::vector<AxisTick> &ticks)
 QStringList ShownLabels(const QCategoryAxis *axis)
 {
     return const_cast<QCategoryAxis *>(axis)->categoriesLabels();
+}
+
+// Qt Charts cuts a label short where it is wider than the space between two ticks.
+bool LabelsHaveRoom(const TChart &chart)
+{
+    const ChartInspector inspect(chart);
+    const PlotBounds bounds = inspect.Bounds();
+    const std::vector<AxisTick> &ticks = inspect.TicksX();
+    if (ticks.size() < 2)
+        return true;
+    const QFontMetricsF metrics(inspect.AxisX()->labelsFont());
+    const double room = double(inspect.PlotInView().width() *
+                               ((long double)ticks[1].value - ticks[0].value) / bounds.SpanX());
+    return std::all_of(ticks.begin(), ticks.end(), [&](const AxisTick &tick) {
+        return metrics.horizontalAdvance(tick.label) < room;
+    });
 }
 
 // The window's part on the screen as the last paints left it, without a fresh repaint.
@@ -663,35 +680,28 @@ private slots:
     }
 
     // Data of every scale through the window: the lengths typed one after another, each followed
-    // by a click. The labels were worked out apart from the program (Heckbert's ten ticks over
-    // the data's range, in exact rational arithmetic, written by the fields' rule).
+    // by a click. The labels were worked out apart from the program, in exact rational arithmetic
+    // and written by the fields' rule: Heckbert's ticks over the data's range for ten wanted on
+    // the left axis, and for five to seven on the bottom one, where the finer steps of ten wanted
+    // would leave the labels no room.
     void axesMatchTheDataOfAnyScale_data()
     {
         QTest::addColumn<QStringList>("lengths");
         QTest::addColumn<QStringList>("labelsX");
         QTest::addColumn<QStringList>("labelsY");
         QTest::newRow("2, then 1e-12")
-            << QStringList{"2", "1e-12"} << QStringList{"1.6E-13", "1.8E-13", "2E-13",  "2.2E-13",
-                                                        "2.4E-13", "2.6E-13", "2.8E-13"}
+            << QStringList{"2", "1e-12"} << QStringList{"2E-13", "2.5E-13"}
             << QStringList{"0", "1E-13", "2E-13", "3E-13", "4E-13", "5E-13", "6E-13"};
         QTest::newRow("1e-10, then 1e-50")
-            << QStringList{"1e-10", "1e-50"}
-            << QStringList{"1.6E-51", "1.8E-51", "2E-51",  "2.2E-51",
-                           "2.4E-51", "2.6E-51", "2.8E-51"}
+            << QStringList{"1e-10", "1e-50"} << QStringList{"2E-51", "2.5E-51"}
             << QStringList{"0", "1E-51", "2E-51", "3E-51", "4E-51", "5E-51", "6E-51"};
-        QTest::newRow("1e-300") << QStringList{"1e-300"}
-                                << QStringList{"1.6E-301", "1.8E-301", "2E-301",  "2.2E-301",
-                                               "2.4E-301", "2.6E-301", "2.8E-301"}
+        QTest::newRow("1e-300") << QStringList{"1e-300"} << QStringList{"2E-301", "2.5E-301"}
                                 << QStringList{"0",      "1E-301", "2E-301", "3E-301",
                                                "4E-301", "5E-301", "6E-301"};
-        QTest::newRow("1e-305") << QStringList{"1e-305"}
-                                << QStringList{"1.6E-306", "1.8E-306", "2E-306",  "2.2E-306",
-                                               "2.4E-306", "2.6E-306", "2.8E-306"}
+        QTest::newRow("1e-305") << QStringList{"1e-305"} << QStringList{"2E-306", "2.5E-306"}
                                 << QStringList{"0",      "1E-306", "2E-306", "3E-306",
                                                "4E-306", "5E-306", "6E-306"};
-        QTest::newRow("1e300") << QStringList{"1e300"}
-                               << QStringList{"1.6E299", "1.8E299", "2E299",  "2.2E299",
-                                              "2.4E299", "2.6E299", "2.8E299"}
+        QTest::newRow("1e300") << QStringList{"1e300"} << QStringList{"2E299", "2.5E299"}
                                << QStringList{"0",     "1E299", "2E299", "3E299",
                                               "4E299", "5E299", "6E299"};
     }
@@ -720,6 +730,7 @@ private slots:
         QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
         QCOMPARE(ShownLabels(inspect.AxisX()), labelsX);
         QCOMPARE(ShownLabels(inspect.AxisY()), labelsY);
+        QVERIFY(LabelsHaveRoom(chart));
         // The curve runs from corner to corner of the plot, where the axes put its ends.
         QVERIFY(ReducedForTheView(chart));
         QCOMPARE(PositionOf(chart, series.Point(0)), inspect.PlotInView().topLeft());
@@ -734,20 +745,18 @@ private slots:
         QTest::addColumn<QStringList>("labelsY");
         const double tiny = std::numeric_limits<double>::denorm_min();
         QTest::newRow("denormal") << QList<QPointF>{{1e-310, 3 * tiny}, {3e-310, 40 * tiny}}
-                                  << QStringList{"1E-310",   "1.2E-310", "1.4E-310", "1.6E-310",
-                                                 "1.8E-310", "2E-310",   "2.2E-310", "2.4E-310",
-                                                 "2.6E-310", "2.8E-310", "3E-310"}
+                                  << QStringList{"1E-310", "1.5E-310", "2E-310", "2.5E-310",
+                                                 "3E-310"}
                                   << QStringList{"2E-323",   "4E-323",   "6E-323",   "8E-323",
                                                  "1E-322",   "1.2E-322", "1.4E-322", "1.6E-322",
                                                  "1.8E-322", "2E-322"};
         QTest::newRow("huge") << QList<QPointF>{{1e307, 1e300}, {1.7e308, 1.5e308}}
-                              << QStringList{"2E307", "4E307",   "6E307",   "8E307",
-                                             "1E308", "1.2E308", "1.4E308", "1.6E308"}
+                              << QStringList{"5E307", "1E308", "1.5E308"}
                               << QStringList{"2E307", "4E307",   "6E307",  "8E307",
                                              "1E308", "1.2E308", "1.4E308"};
         QTest::newRow("mixed sign near the largest")
             << QList<QPointF>{{-DBL_MAX, 1.7e308}, {0, -1.7e308}, {DBL_MAX, 1e308}}
-            << QStringList{"-1.5E308", "-1E308", "-5E307", "0", "5E307", "1E308", "1.5E308"}
+            << QStringList{"-1E308", "0", "1E308"}
             << QStringList{"-1.5E308", "-1E308", "-5E307", "0", "5E307", "1E308", "1.5E308"};
     }
     void axesMatchDataBeyondTheWindow()
@@ -764,6 +773,7 @@ private slots:
         QCOMPARE(bounds, (PlotBounds{points.front().x(), points.back().x(), low->y(), high->y()}));
         QCOMPARE(LabelsOf(inspect.TicksX()), labelsX);
         QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
+        QVERIFY(LabelsHaveRoom(*chart));
         QVERIFY(ReducedForTheView(*chart));
         QCOMPARE(PositionOf(*chart, points.front()).x(), inspect.PlotInView().left());
         QCOMPARE(PositionOf(*chart, points.back()).x(), inspect.PlotInView().right());
@@ -809,6 +819,7 @@ private slots:
         }
         QVERIFY(RoundTicks(chart, Qt::Horizontal));
         QVERIFY(RoundTicks(chart, Qt::Vertical));
+        QVERIFY(LabelsHaveRoom(chart));
         if (notches > 0)
             QVERIFY(bounds.SpanX() < 1e-6);
     }

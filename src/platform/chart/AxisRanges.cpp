@@ -3,6 +3,8 @@
 #include "platform/chart/TLineSeries.h"
 
 #include <QCategoryAxis>
+#include <QChart>
+#include <QFontMetricsF>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -45,11 +47,39 @@ bool Drawable(double minimum, double maximum)
            Extended(maximum) - minimum >= FarthestFromZero(minimum, maximum) * SmallestRelativeSpan;
 }
 
-// A category a tick, each ending at its tick's place in plot units, so that its label stands
-// there; the first begins below the range, where Qt Charts draws no grid line.
-std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maximum)
+// Qt Charts cuts a label short to the space between its ticks; a few pixels more keep it apart
+// from its neighbours.
+constexpr double LabelGap = 6;
+
+// Whether every label has its room between the ticks, over an axis `pixels` long.
+bool LabelsFit(const std::vector<AxisTick> &ticks, double minimum, double maximum, double pixels,
+               const QFontMetricsF &metrics, Qt::Orientation orientation)
 {
-    std::vector<AxisTick> ticks = AxisTicks(minimum, maximum, WantedTicks);
+    if (ticks.size() < 2)
+        return true;
+    const double room = double(pixels * (Extended(ticks[1].value) - ticks[0].value) /
+                               (Extended(maximum) - minimum));
+    double needed = 0;
+    for (const AxisTick &tick : ticks) {
+        needed =
+            std::max(needed, orientation == Qt::Horizontal ? metrics.horizontalAdvance(tick.label)
+                                                           : metrics.height());
+    }
+    return needed + LabelGap <= room;
+}
+
+// A category a tick, each ending at its tick's place in plot units, so that its label stands
+// there; the first begins below the range, where Qt Charts draws no grid line. Of the 1-2-5
+// steps, the finest whose labels fit.
+std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maximum, double pixels)
+{
+    const QFontMetricsF metrics(axis->labelsFont());
+    std::vector<AxisTick> ticks;
+    for (int wanted = WantedTicks; wanted >= 2; --wanted) {
+        ticks = AxisTicks(minimum, maximum, wanted);
+        if (LabelsFit(ticks, minimum, maximum, pixels, metrics, axis->orientation()))
+            break;
+    }
     const Extended per = 1 / (Extended(maximum) - minimum);
     for (const QString &label : axis->categoriesLabels())
         axis->remove(label);
@@ -60,8 +90,8 @@ std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maxim
 }
 } // namespace
 
-AxisRanges::AxisRanges(QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
-    : QObject(parent), axisX_(axisX), axisY_(axisY)
+AxisRanges::AxisRanges(QChart *chart, QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
+    : QObject(parent), chart_(chart), axisX_(axisX), axisY_(axisY)
 {
     for (QCategoryAxis *axis : {axisX_, axisY_}) {
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -116,13 +146,22 @@ void AxisRanges::SetWhereDrawable(const PlotBounds &bounds)
 void AxisRanges::Apply(const PlotBounds &bounds)
 {
     const QScopedValueRollback guard(setting_, true);
-    if (bounds.minX != bounds_.minX || bounds.maxX != bounds_.maxX || ticksX_.empty())
-        ticksX_ = SetTicks(axisX_, bounds.minX, bounds.maxX);
-    if (bounds.minY != bounds_.minY || bounds.maxY != bounds_.maxY || ticksY_.empty())
-        ticksY_ = SetTicks(axisY_, bounds.minY, bounds.maxY);
+    const QSizeF plot = chart_->plotArea().size();
+    const bool resized = plot != ticksFor_;
+    if (resized || bounds.minX != bounds_.minX || bounds.maxX != bounds_.maxX)
+        ticksX_ = SetTicks(axisX_, bounds.minX, bounds.maxX, plot.width());
+    if (resized || bounds.minY != bounds_.minY || bounds.maxY != bounds_.maxY)
+        ticksY_ = SetTicks(axisY_, bounds.minY, bounds.maxY, plot.height());
+    ticksFor_ = plot;
     bounds_ = bounds;
     for (QCategoryAxis *axis : {axisX_, axisY_})
         axis->setRange(0, 1);
+}
+
+void AxisRanges::FitTicks()
+{
+    if (chart_->plotArea().size() != ticksFor_)
+        Apply(bounds_);
 }
 
 // Qt Charts' own zoom moves its axes over the units; the ranges take the values there, and

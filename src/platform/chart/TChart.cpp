@@ -58,9 +58,12 @@ TChart::TChart(QWidget *parent)
     }
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
-    ranges_ = new AxisRanges(axisX_, axisY_, this);
+    ranges_ = new AxisRanges(chart_, axisX_, axisY_, this);
     // Zooming and resizing change which points show on which pixels.
-    connect(chart_, &QChart::plotAreaChanged, this, &TChart::Reduce);
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        ranges_->FitTicks();
+        Reduce();
+    });
     connect(ranges_, &AxisRanges::movedElsewhere, this, &TChart::LayOut);
 }
 
@@ -137,10 +140,12 @@ PlotMapping TChart::Mapping() const
     return {ranges_->Current(), QRectF(inView.topLeft() * ratio, inView.size() * ratio)};
 }
 
-// New tick labels can move the plot's edges; laid out at once, the points are reduced once,
-// for the plot as it ends up.
+// New tick labels can move the plot's edges, and a plot of another size can take other ticks;
+// laid out at once, the points are reduced once, for the plot as it ends up.
 void TChart::LayOut()
 {
+    chart_->layout()->activate();
+    ranges_->FitTicks();
     chart_->layout()->activate();
     Reduce();
 }
