@@ -439,14 +439,21 @@ private slots:
     void wheelStopsAtTheLimits_data()
     {
         QTest::addColumn<int>("delta");
-        QTest::newRow("in") << 120;
-        QTest::newRow("out") << -120;
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("in") << 120 << Noise(1000) << QPointF(0.3, 0.3);
+        QTest::newRow("out") << -120 << Noise(1000) << QPointF(0.3, 0.3);
+        QTest::newRow("in, between the largest values")
+            << 120 << QList<QPointF>{{-DBL_MAX, -1.7e308}, {0, 0}, {DBL_MAX, 1.7e308}}
+            << QPointF(0.5, 0.5);
     }
     void wheelStopsAtTheLimits()
     {
         QFETCH(int, delta);
-        ChartFixture chart(Noise(1000));
-        const QPoint cursor = InPlot(*chart, {0.3, 0.3});
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QPointF, at);
+        ChartFixture chart(points);
+        const QPoint cursor = InPlot(*chart, at);
         // Far in big turns, then closer in smaller ones.
         for (const int notches : {100, 10, 1}) {
             for (Ranges last{}; RangesOf(*chart) != last;) {
@@ -462,6 +469,10 @@ private slots:
         QVERIFY(std::isfinite(bounds.maxY - bounds.minY) && bounds.maxY > bounds.minY);
         QVERIFY(RoundTicks(*chart, Qt::Horizontal));
         QVERIFY(RoundTicks(*chart, Qt::Vertical));
+        Settle();
+        QVERIFY(ReducedForTheView(*chart));
+        for (const QPointF &drawn : ChartInspector(*chart).DrawnSeries(0)->points())
+            QVERIFY(std::isfinite(drawn.x()) && std::isfinite(drawn.y()));
         Wheel(chart.Viewport(), cursor, -delta);
         QVERIFY(RangesOf(*chart) != limit);
         // Qt Charts still lays out and paints the axes.

@@ -11,11 +11,15 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 // A gesture narrows an axis no further than this fraction of its distance from zero: the ticks,
-// a few a range, stay apart, and the line's points stay within a double's reach of the plot.
+// a few a range, stay apart.
 constexpr double SmallestRelativeSpan = 1e-12;
+// How many plot widths from the plot a gesture may leave the data at most: Qt Charts gets them
+// in plot units, and lines to points this far still leave the plot in their own direction.
+constexpr Extended FarthestReach = 1e15L;
 // About as many ticks an axis as Qt Charts' own axes showed over this plot.
 constexpr int WantedTicks = 10;
 
@@ -40,11 +44,15 @@ void WidenNarrowSpan(double &minimum, double &maximum)
     maximum = std::min(maximum + widen, DBL_MAX);
 }
 
-// Whether a gesture may take an axis there; where not, the axis stays as it is.
-bool Drawable(double minimum, double maximum)
+// Whether a gesture may take an axis there, with the data over [low, high]; where not, the axis
+// stays as it is.
+bool Drawable(double minimum, double maximum, double low, double high)
 {
+    const Extended span = Extended(maximum) - minimum;
     return std::isfinite(minimum) && std::isfinite(maximum) && maximum > minimum &&
-           Extended(maximum) - minimum >= FarthestFromZero(minimum, maximum) * SmallestRelativeSpan;
+           span >= FarthestFromZero(minimum, maximum) * SmallestRelativeSpan &&
+           Extended(high) - minimum <= FarthestReach * span &&
+           maximum - Extended(low) <= FarthestReach * span;
 }
 
 // Qt Charts cuts a label short to the space between its ticks; a few pixels more keep it apart
@@ -70,13 +78,17 @@ bool LabelsFit(const std::vector<AxisTick> &ticks, double minimum, double maximu
 
 // A category a tick, each ending at its tick's place in plot units, so that its label stands
 // there; the first begins below the range, where Qt Charts draws no grid line. Of the 1-2-5
-// steps, the finest whose labels fit.
+// steps, the finest whose labels fit, but never one that leaves fewer than two ticks to read the
+// scale by.
 std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maximum, double pixels)
 {
     const QFontMetricsF metrics(axis->labelsFont());
     std::vector<AxisTick> ticks;
     for (int wanted = WantedTicks; wanted >= 2; --wanted) {
-        ticks = AxisTicks(minimum, maximum, wanted);
+        std::vector<AxisTick> coarser = AxisTicks(minimum, maximum, wanted);
+        if (coarser.size() < 2 && !ticks.empty())
+            break;
+        ticks = std::move(coarser);
         if (LabelsFit(ticks, minimum, maximum, pixels, metrics, axis->orientation()))
             break;
     }
@@ -126,17 +138,18 @@ void AxisRanges::Set(const PlotBounds &bounds)
     PlotBounds widened = bounds;
     WidenNarrowSpan(widened.minX, widened.maxX);
     WidenNarrowSpan(widened.minY, widened.maxY);
+    reach_ = widened;
     Apply(widened);
 }
 
 void AxisRanges::SetWhereDrawable(const PlotBounds &bounds)
 {
     PlotBounds taken = bounds_;
-    if (Drawable(bounds.minX, bounds.maxX)) {
+    if (Drawable(bounds.minX, bounds.maxX, reach_.minX, reach_.maxX)) {
         taken.minX = bounds.minX;
         taken.maxX = bounds.maxX;
     }
-    if (Drawable(bounds.minY, bounds.maxY)) {
+    if (Drawable(bounds.minY, bounds.maxY, reach_.minY, reach_.maxY)) {
         taken.minY = bounds.minY;
         taken.maxY = bounds.maxY;
     }

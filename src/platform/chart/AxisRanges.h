@@ -54,6 +54,8 @@ private:
     QCategoryAxis *axisX_;
     QCategoryAxis *axisY_;
     PlotBounds bounds_{0, 1, 0, 1};
+    // The ranges last set, those of the data, which a gesture keeps within reach.
+    PlotBounds reach_{0, 1, 0, 1};
     // The plot's size the ticks were chosen for.
     QSizeF ticksFor_;
     std::vector<AxisTick> ticksX_;
