@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "core/NumberText.h"
+#include "model/ParallelSweep.h"
 #include "platform/FontFamilies.h"
 
 #include <charconv>
@@ -151,6 +152,7 @@ void TForm1::BuildLayout()
     Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
     Button1->SetCaption(QStringLiteral("Моделировать"));
     Button1->setFont(Bold(formFont));
+    clicks_ = new QueuedClicks(Button1, Clock);
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
@@ -176,8 +178,22 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::Button1Click(QObject *)
 {
+    // Impatient clicks on a long sweep would each sweep the same curve again once it is done;
+    // a click after a change of the fields sweeps the new one.
+    const QStringList inputs = InputTexts();
+    if (clicks_->WasQueued() && inputs == clickedInputs_) {
+        clicks_->Drop();
+        return;
+    }
+    const QueuedClicks::Command command(*clicks_);
+    clickedInputs_ = inputs;
     ReadParameters();
     Simulate();
+}
+
+QStringList TForm1::InputTexts() const
+{
+    return {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit6->Text()};
 }
 
 void TForm1::ReadParameters()
@@ -217,17 +233,27 @@ Extended TForm1::CalcY(Extended r)
 void TForm1::Simulate()
 {
     const model::Sweep sweep{StartAngle, AngleStep};
-    const int count = sweep.PointCount();
-    if (count == 0)
+    const model::SweepChunks chunks = sweep.Chunked(model::SweepChunkPoints);
+    if (chunks.count == 0)
         return;
     const model::Ladder ladder = TrackedLadder();
     curveLadder_ = ladder;
-    Series1->Reserve(count, ladder.FreeLength() < 0);
-    sweep.Run(ladder, count, [this](Extended, model::Point point) {
-        PointX = point.x;
-        PointY = point.y;
-        Series1->AddXY(ToDouble(PointX), ToDouble(PointY), QString(), clTeeColor);
-    });
+    const bool descending = ladder.FreeLength() < 0;
+    const TLineSeries::SweepRoom room = Series1->ReserveSweep(chunks.count, descending);
+    BusyCursor busy(Clock);
+    const model::ChunkedOutcome outcome = model::RunInChunks(
+        sweep, ladder, chunks, model::SweepCoresFor(chunks.count, SweepCores),
+        [&room](int i, model::Point point) {
+            room[i] = {ToDouble(point.x), ToDouble(point.y)};
+        },
+        [&busy] { busy.Poll(); });
+    Series1->AdoptSweep(outcome.stored, descending);
+    if (outcome.lastHanded) {
+        PointX = outcome.lastHanded->x;
+        PointY = outcome.lastHanded->y;
+    }
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
 }
 
 TChartReadout TForm1::LadderAt(QPointF point) const

@@ -2,6 +2,8 @@
 
 #include "core/Extended.h"
 #include "model/Ladder.h"
+#include "platform/BusyCursor.h"
+#include "platform/QueuedClicks.h"
 #include "platform/TBevel.h"
 #include "platform/TButton.h"
 #include "platform/TEdit.h"
@@ -9,6 +11,9 @@
 #include "platform/TLabel.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
+
+#include <QStringList>
+#include <QThread>
 
 #include <cstdint>
 
@@ -60,6 +65,11 @@ public:
     Extended PointX = 0;
     Extended PointY = 0;
 
+    // The cores a sweep may use; one for a small sweep whatever this says.
+    int SweepCores = QThread::idealThreadCount();
+    // The clock that times a long sweep for the wait cursor and for the clicks queued behind it.
+    BusyCursor::Clock Clock = SteadyMilliseconds;
+
     // Reads the fields into the model, shows the step spacing and empties the chart.
     void ReadParameters();
     // Adds the tracked step's position for every tilt from StartAngle up to 90 degrees.
@@ -76,10 +86,15 @@ private:
     // range.
     model::Ladder TrackedLadder() const;
     static void CorrectRealSign(TEdit *edit);
+    // The texts a sweep is made of: every field but the step spacing.
+    QStringList InputTexts() const;
 
     // The ladder the curve on the chart was drawn for. A read-in that fails leaves that curve,
     // so not the fields.
     model::Ladder curveLadder_;
+    QueuedClicks *clicks_ = nullptr;
+    // The input texts of the last click's command.
+    QStringList clickedInputs_;
 };
 
 extern TForm1 *Form1;

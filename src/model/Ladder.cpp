@@ -38,20 +38,32 @@ std::optional<Extended> Ladder::TiltAt(Point point) const
 
 int Sweep::PointCount() const
 {
+    return Chunked(MaxSweepPoints).count;
+}
+
+SweepChunks Sweep::Chunked(int chunkPoints) const
+{
+    SweepChunks chunks;
+    chunks.chunkPoints = chunkPoints;
     if (startAngle > 90)
-        return 0;
+        return chunks;
     const QString refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
     // Tilts are counted by the same additions the sweep makes, so the count is exact; a step that
     // would need far more points is refused without counting.
     if (!(angleStep > 0) || (90 - startAngle) / angleStep > 2.0L * MaxSweepPoints)
         throw EError(refusal.arg(MaxSweepPoints));
-    int count = 0;
+    int untilCheckpoint = 0;
     for (Extended a = startAngle; a <= 90; a = a + angleStep) {
-        if (count == MaxSweepPoints || a + angleStep == a)
+        if (chunks.count == MaxSweepPoints || a + angleStep == a)
             throw EError(refusal.arg(MaxSweepPoints));
-        ++count;
+        if (untilCheckpoint == 0) {
+            chunks.starts.push_back(a);
+            untilCheckpoint = chunkPoints;
+        }
+        --untilCheckpoint;
+        ++chunks.count;
     }
-    return count;
+    return chunks;
 }
 
 } // namespace model

@@ -6,8 +6,10 @@
 
 #include "core/Extended.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace model {
 
@@ -81,6 +83,19 @@ private:
     Extended freeLength_ = 0;
 };
 
+// A sweep's tilts counted, with the angle the additions reached at the first tilt of every chunk:
+// chunk i holds the tilts from i × chunkPoints on and starts at starts[i].
+struct SweepChunks
+{
+    int count = 0;
+    int chunkPoints = 1;
+    std::vector<Extended> starts;
+
+    int ChunkCount() const { return static_cast<int>(starts.size()); }
+    int FirstTilt(int chunk) const { return chunk * chunkPoints; }
+    int TiltsIn(int chunk) const { return std::min(chunkPoints, count - FirstTilt(chunk)); }
+};
+
 // The tilts from a start angle up to 90 degrees, the angle accumulated by repeated addition
 // (never start + i × step), so rounding decides whether a last tilt falls on 90 or beyond it.
 //
@@ -95,6 +110,8 @@ struct Sweep
     // The exact number of tilts not above 90; throws EError when the step cannot bring the angle
     // past 90 within MaxSweepPoints tilts (a step of 0, or one too small to change the angle).
     int PointCount() const;
+    // The same count, from the same additions, recording a checkpoint every chunkPoints tilts.
+    SweepChunks Chunked(int chunkPoints) const;
 
     // Hands `count` tilts, in sweep order, to sink(tilt in degrees, the step's point).
     template <class Sink> void Run(const Ladder &ladder, int count, Sink &&sink) const

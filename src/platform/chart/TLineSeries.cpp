@@ -59,14 +59,69 @@ void TLineSeries::Reallocate(size_t front, size_t back)
     end_ = front + count;
 }
 
-int TLineSeries::AddXY(double x, double y, QString, TColor)
+TLineSeries::SweepRoom TLineSeries::ReserveSweep(int count, bool descending)
 {
-    if (Count() == 0) {
+    Reserve(count, descending);
+    return descending ? SweepRoom(store_ + begin_ - 1, -1) : SweepRoom(store_ + end_, 1);
+}
+
+void TLineSeries::AdoptSweep(int count, bool descending)
+{
+    if (count <= 0)
+        return;
+    const size_t added = static_cast<size_t>(count);
+    const bool wasEmpty = Count() == 0;
+    const auto byX = [](double value, const QPointF &p) { return value < p.x(); };
+    // Each point in sweep order is settled among those before it, where AddXY would have put it:
+    // after every point of lesser or equal x. A sweep in the series' order leaves every point
+    // where it was written, and the loop only reads it.
+    if (descending) {
+        const size_t last = begin_ - 1;
+        begin_ -= added;
+        for (size_t i = 0; i < added; ++i) {
+            QPointF *const at = store_ + last - i;
+            const QPointF point = *at;
+            Extend(point.y(), wasEmpty && i == 0);
+            QPointF *const settled = at + 1;
+            if (settled == store_ + end_ || point.x() < settled->x())
+                continue;
+            QPointF *const after = std::upper_bound(settled, store_ + end_, point.x(), byX);
+            std::memmove(static_cast<void *>(at), settled,
+                         static_cast<size_t>(after - settled) * sizeof(QPointF));
+            after[-1] = point;
+        }
+    } else {
+        const size_t first = end_;
+        end_ += added;
+        for (size_t i = 0; i < added; ++i) {
+            QPointF *const at = store_ + first + i;
+            const QPointF point = *at;
+            Extend(point.y(), wasEmpty && i == 0);
+            QPointF *const settled = store_ + begin_;
+            if (at == settled || at[-1].x() <= point.x())
+                continue;
+            QPointF *const to = std::upper_bound(settled, at, point.x(), byX);
+            std::memmove(static_cast<void *>(to + 1), to,
+                         static_cast<size_t>(at - to) * sizeof(QPointF));
+            *to = point;
+        }
+    }
+    Changed();
+}
+
+void TLineSeries::Extend(double y, bool first)
+{
+    if (first) {
         minY_ = maxY_ = y;
     } else {
         minY_ = std::min(minY_, y);
         maxY_ = std::max(maxY_, y);
     }
+}
+
+int TLineSeries::AddXY(double x, double y, QString, TColor)
+{
+    Extend(y, Count() == 0);
     const int index = InsertionIndex(x);
     const size_t count = end_ - begin_;
     const size_t at = static_cast<size_t>(index);

@@ -33,6 +33,26 @@ public:
     // Room for this many more points, at the end where they will arrive.
     void Reserve(int count, bool descending);
 
+    // Room for a sweep that writes its points itself, from several threads at once if it likes:
+    // the sweep's point i goes to room[i], after the series' points for an ascending sweep and
+    // before them, in reverse, for a descending one. Reserved by ReserveSweep, valid until the
+    // next change of the series.
+    class SweepRoom
+    {
+    public:
+        QPointF &operator[](int i) const { return first_[step_ * i]; }
+
+    private:
+        friend class TLineSeries;
+        SweepRoom(QPointF *first, ptrdiff_t step) : first_(first), step_(step) {}
+        QPointF *first_;
+        ptrdiff_t step_;
+    };
+    SweepRoom ReserveSweep(int count, bool descending);
+    // Takes in the first `count` points written into the room as AddXY would have taken them,
+    // one by one in sweep order: the same order, equal x included, and the same MinY and MaxY.
+    void AdoptSweep(int count, bool descending);
+
     int Count() const { return static_cast<int>(end_ - begin_); }
     double XValue(int index) const { return Point(index).x(); }
     double YValue(int index) const { return Point(index).y(); }
@@ -53,6 +73,8 @@ signals:
 
 private:
     int InsertionIndex(double x) const;
+    // MinY and MaxY with one more point, as AddXY takes it; the first one sets both.
+    void Extend(double y, bool first);
     // Moves the points into a new block with this much free room before and after them.
     void Reallocate(size_t front, size_t back);
     void Changed()
