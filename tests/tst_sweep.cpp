@@ -1,5 +1,6 @@
 // The sweep's arithmetic: the shortcuts it takes must give the model's values to the bit.
 #include "FormFixture.h"
+#include "model/ParallelSweep.h"
 
 #include <bit>
 #include <cfloat>
@@ -34,6 +35,8 @@ struct Outcome
     Extended pointX = 0;
     Extended pointY = 0;
     QString error;
+    double minY = 0;
+    double maxY = 0;
 };
 
 void Load(TForm1 &form, const Model &model)
@@ -51,7 +54,12 @@ void Load(TForm1 &form, const Model &model)
 Outcome Finish(TForm1 &form, const QString &error)
 {
     const auto points = form.Series1->Points();
-    return {QList<QPointF>(points.begin(), points.end()), form.PointX, form.PointY, error};
+    return {QList<QPointF>(points.begin(), points.end()),
+            form.PointX,
+            form.PointY,
+            error,
+            form.Series1->MinY(),
+            form.Series1->MaxY()};
 }
 
 Outcome Simulated(TForm1 &form, const Model &model)
@@ -81,6 +89,41 @@ Outcome Modelled(TForm1 &form, const Model &model)
         return Finish(form, error.Message());
     }
     return Finish(form, {});
+}
+// The points, the model's last point, the error and the y range, to the bit.
+bool SameOutcome(const Outcome &actual, const Outcome &expected)
+{
+    if (actual.error != expected.error) {
+        qWarning() << "error" << actual.error << "expected" << expected.error;
+        return false;
+    }
+    if (actual.points.size() != expected.points.size()) {
+        qWarning() << actual.points.size() << "points, expected" << expected.points.size();
+        return false;
+    }
+    for (qsizetype i = 0; i < expected.points.size(); ++i) {
+        const QPointF &a = actual.points[i];
+        const QPointF &e = expected.points[i];
+        if (!SameBits(a.x(), e.x()) || !SameBits(a.y(), e.y())) {
+            qWarning() << "point" << i << "differs";
+            return false;
+        }
+    }
+    return SameBits(actual.pointX, expected.pointX) && SameBits(actual.pointY, expected.pointY) &&
+           SameBits(actual.minY, expected.minY) && SameBits(actual.maxY, expected.maxY);
+}
+
+// A step from 30 degrees that gives exactly `points` tilts: the last lands half a step below 90.
+Extended StepFor(int points)
+{
+    return 60.0L / (static_cast<Extended>(points) - 0.5L);
+}
+
+// A ladder whose foot (k = 0) passes DBL_MAX from the wall at the tilt number `tilt` of a sweep
+// from 0 by `step`: the first x that does not fit a double is about there.
+Extended LengthOverflowingAt(int tilt, Extended step)
+{
+    return DBL_MAX / std::sin(DegToRad(tilt * step)) * (1 + 1e-12L);
 }
 } // namespace
 Q_DECLARE_METATYPE(Model)
@@ -167,6 +210,74 @@ private slots:
         }
         QVERIFY(SameBits(actual.pointX, expected.pointX));
         QVERIFY(SameBits(actual.pointY, expected.pointY));
+    }
+
+    // The sweep on several cores against the sweep as the model states it, one tilt after the
+    // other; and on one core, where the chunks run one after the other.
+    void parallelSweepGivesTheSerialOutcome_data()
+    {
+        using model::ParallelSweepThreshold;
+        using model::SweepChunkPoints;
+        QTest::addColumn<Model>("model");
+        QTest::newRow("a single point") << Model{2, 0.2L, 90, 1, 7};
+        QTest::newRow("below the threshold")
+            << Model{2, 0.2L, 30, StepFor(ParallelSweepThreshold - 1), 7};
+        QTest::newRow("at the threshold") << Model{2, 0.2L, 30, StepFor(ParallelSweepThreshold), 7};
+        for (const int points : {2 * SweepChunkPoints - 1, 2 * SweepChunkPoints,
+                                 2 * SweepChunkPoints + 1, 5 * SweepChunkPoints})
+            QTest::addRow("%d points", points) << Model{2, 0.2L, 30, StepFor(points), 7};
+        // 0, 90/65536, ... 90 exactly: 65,537 tilts, the last alone in its chunk.
+        QTest::newRow("ending exactly at 90") << Model{2, 0.2L, 0, 90.0L / 65536, 7};
+        QTest::newRow("descending") << Model{2, 0.2L, 30, StepFor(3 * SweepChunkPoints), 15};
+        // Beyond 89.99999 degrees, 3.141593 / 2 radians, x turns back: later points go between
+        // earlier ones, and many share their x.
+        QTest::newRow("turning back near 90") << Model{2, 0.2L, 89.999L, 1e-8L, 7};
+        QTest::newRow("turning back near 90, descending") << Model{2, 0.2L, 89.999L, 1e-8L, 15};
+        const Extended step = 90.0L / 50000;
+        for (const auto &[name, tilt] :
+             {std::pair{"first", 100}, std::pair{"middle", 25000}, std::pair{"last", 49000}})
+            QTest::addRow("overflow in the %s chunk", name)
+                << Model{LengthOverflowingAt(tilt, step), 1, 0, step, 0};
+        QTest::newRow("overflow at the first point") << Model{2, LDBL_MAX / 4, 0, step, 2};
+    }
+    void parallelSweepGivesTheSerialOutcome()
+    {
+        QFETCH(Model, model);
+        TForm1 form;
+        const Outcome expected = Modelled(form, model);
+        for (const int cores : {4, 1}) {
+            form.SweepCores = cores;
+            if (!SameOutcome(Simulated(form, model), expected))
+                QFAIL(qPrintable(QStringLiteral("differs on %1 cores").arg(cores)));
+        }
+    }
+
+    // A step the sweep refuses leaves the series, the model's point and the chart as they were.
+    void refusedStepsChangeNothing_data()
+    {
+        QTest::addColumn<Extended>("start");
+        QTest::addColumn<Extended>("step");
+        QTest::newRow("zero") << Extended(30) << Extended(0);
+        QTest::newRow("too small to change the angle") << Extended(30) << Extended(1e-30L);
+        QTest::newRow("far too many points") << Extended(0) << Extended(1e-6L);
+        QTest::newRow("one point too many") << Extended(30) << StepFor(MaxSweepPoints + 1);
+    }
+    void refusedStepsChangeNothing()
+    {
+        QFETCH(Extended, start);
+        QFETCH(Extended, step);
+        TForm1 form;
+        const Outcome before = Simulated(form, {2, 0.2L, 30, 1, 7});
+        form.StartAngle = start;
+        form.AngleStep = step;
+        QString error;
+        try {
+            form.Simulate();
+        } catch (const EError &e) {
+            error = e.Message();
+        }
+        QCOMPARE(error, QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек"));
+        QVERIFY(SameOutcome(Finish(form, {}), before));
     }
 
     // What a sweep split into chunks relies on: resumed from the angle the additions reached, it
