@@ -13,7 +13,8 @@ BusyCursor::~BusyCursor()
 
 void BusyCursor::Poll()
 {
-    if (shown_ || clock_() - start_ < ShowAfter)
+    const bool due = clock_() - start_ >= ShowAfter;
+    if (shown_ || !due)
         return;
     // The platform changes the cursor at once; no event loop needs to run.
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
