@@ -36,6 +36,26 @@ std::optional<Extended> Ladder::TiltAt(Point point) const
     return std::nullopt;
 }
 
+namespace {
+// Adds the step to the angle while the angle is at most 90, up to `tilts` times, and returns the
+// tilts it passed, or -1 when the step no longer changes the angle. On copies, so that the angle
+// and the step stay in registers.
+// Kept out of line: inlined, GCC keeps the angle in memory.
+[[gnu::noinline]] int CountTilts(Extended &angle, Extended step, int tilts)
+{
+    Extended a = angle;
+    int count = 0;
+    for (; count < tilts && a <= 90; ++count) {
+        const Extended next = a + step;
+        if (next == a)
+            return -1;
+        a = next;
+    }
+    angle = a;
+    return count;
+}
+} // namespace
+
 int Sweep::PointCount() const
 {
     return Chunked(MaxSweepPoints).count;
@@ -52,17 +72,18 @@ SweepChunks Sweep::Chunked(int chunkPoints) const
     // would need far more points is refused without counting.
     if (!(angleStep > 0) || (90 - startAngle) / angleStep > 2.0L * MaxSweepPoints)
         throw EError(refusal.arg(MaxSweepPoints));
-    int untilCheckpoint = 0;
-    for (Extended a = startAngle; a <= 90; a = a + angleStep) {
-        if (chunks.count == MaxSweepPoints || a + angleStep == a)
+    int count = 0;
+    Extended a = startAngle;
+    while (a <= 90) {
+        chunks.starts.push_back(a);
+        // One tilt beyond the most that may be made tells a step that makes too many.
+        const int counted =
+            CountTilts(a, angleStep, std::min(chunkPoints, MaxSweepPoints + 1 - count));
+        if (counted < 0 || count + counted > MaxSweepPoints)
             throw EError(refusal.arg(MaxSweepPoints));
-        if (untilCheckpoint == 0) {
-            chunks.starts.push_back(a);
-            untilCheckpoint = chunkPoints;
-        }
-        --untilCheckpoint;
-        ++chunks.count;
+        count += counted;
     }
+    chunks.count = count;
     return chunks;
 }
 
