@@ -3,6 +3,7 @@
 // the peak memory of the largest sweep, and the start-up beside a minimal chart program. The
 // last two run other programs of this folder as child processes.
 #include "SweepSetup.h"
+#include "model/ParallelSweep.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
 
@@ -32,6 +33,10 @@ extern char **environ;
 
 namespace {
 constexpr long long ClickPoints = 1'000'001;
+// The program's largest sweep, and the text of the step that gives it from 30 degrees.
+constexpr long long LargeClickPoints = MaxSweepPoints;
+const char *const LargeClickStep = "0.0000060000003";
+constexpr long long ScalingPoints = 6'000'001;
 constexpr long long MemoryPoints = MaxSweepPoints;
 constexpr int StartUpRuns = 61;
 
@@ -74,13 +79,20 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Simulate and the bare loop by turns, so that both meet the same load on the machine; the
-// bare loop's time is the counter BareLoop.
+// The cores this machine gives the program.
+int AllCores()
+{
+    return QThread::idealThreadCount();
+}
+
+// Simulate on the cores of the second argument and the bare loop by turns, so that both meet the
+// same load on the machine; the bare loop's time is the counter BareLoop.
 void Sweep(benchmark::State &state)
 {
     TForm1 &form = Window();
     const long long points = state.range(0);
     SetSweep(form, points);
+    form.SweepCores = static_cast<int>(state.range(1));
     double bare = 0;
     for (auto _ : state) {
         form.Series1->Clear();
@@ -96,7 +108,38 @@ void Sweep(benchmark::State &state)
     if (form.Series1->Count() != points)
         state.SkipWithError("the sweep made another number of points");
     form.Series1->Clear();
+    form.SweepCores = AllCores();
     Settle();
+}
+
+// The model's sweep in chunks into a plain array, on all cores and on one by turns, below and
+// above the size from which Simulate takes more than one core; the one-core time is the counter
+// OneCore.
+void SweepCores(benchmark::State &state)
+{
+    const long long points = state.range(0);
+    const model::Sweep sweep{30, StepFor(points)};
+    const model::Ladder ladder(2, 0.2L, 7);
+    std::vector<QPointF> store(static_cast<size_t>(points));
+    const auto run = [&](int cores) {
+        const auto start = std::chrono::steady_clock::now();
+        const model::SweepChunks chunks = sweep.Chunked(model::SweepChunkPoints);
+        model::RunInChunks(
+            sweep, ladder, chunks, cores,
+            [&store](int i, model::Point point) {
+                store[static_cast<size_t>(i)] = {ToDouble(point.x), ToDouble(point.y)};
+            },
+            [] {});
+        benchmark::DoNotOptimize(store.data());
+        return SecondsSince(start);
+    };
+    double oneCore = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(run(AllCores()));
+        oneCore += run(1);
+    }
+    state.counters["OneCore"] =
+        benchmark::Counter(oneCore * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // A window of its own for each sweep size, shown, swept and drawn.
@@ -156,14 +199,35 @@ void ClickToPainted(benchmark::State &state)
     Settle();
 }
 
+// 1, 2, 4, 8 and all cores, as far as the machine has them.
+std::vector<int> ScalingCores()
+{
+    std::vector<int> cores;
+    for (const int c : {1, 2, 4, 8})
+        if (c < AllCores())
+            cores.push_back(c);
+    cores.push_back(AllCores());
+    return cores;
+}
+
 void Register()
 {
     const auto common = [](benchmark::internal::Benchmark *benchmark) {
         benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
         return benchmark;
     };
-    for (const long long points : {61LL, 60'001LL, 600'001LL, 6'000'001LL})
-        common(benchmark::RegisterBenchmark("Sweep", Sweep))->Arg(points)->UseManualTime();
+    for (const long long points : {61LL, 60'001LL, 600'001LL})
+        common(benchmark::RegisterBenchmark("Sweep", Sweep))
+            ->Args({points, AllCores()})
+            ->UseManualTime();
+    for (const int cores : ScalingCores())
+        common(benchmark::RegisterBenchmark("Sweep", Sweep))
+            ->Args({ScalingPoints, cores})
+            ->UseManualTime();
+    for (const long long points : {5'000LL, 10'000LL, 20'000LL, 40'000LL})
+        common(benchmark::RegisterBenchmark("SweepCores", SweepCores))
+            ->Arg(points)
+            ->UseManualTime();
     for (const long long points : {61LL, 600'001LL, 6'000'001LL})
         common(benchmark::RegisterBenchmark("Paint", Paint))->Arg(points)->UseManualTime();
     common(benchmark::RegisterBenchmark("ClickToPainted", ClickToPainted))
@@ -227,6 +291,28 @@ Memory PeakMemory()
     const double peak = fields[1].toDouble();
     return {(peak - idle) * 1024 / fields[2].toDouble(), idle / 1024,
             fields[3] == "reset" ? QString() : QStringLiteral(", peak since start")};
+}
+
+struct Click
+{
+    double seconds = NAN;
+    long long points = 0;
+};
+
+// bench_click's click of the largest sweep, in a fresh process started through `launcher`
+// (nothing, or taskset with its cores).
+Click LargeClick(QStringList launcher)
+{
+    launcher << Sibling("bench_click") << QString::fromLatin1(LargeClickStep);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(launcher.takeFirst(), launcher);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+    if (fields.size() != 2)
+        return {};
+    return {fields[0].toDouble(), fields[1].toLongLong()};
 }
 
 int64_t MonotonicNanoseconds()
@@ -357,6 +443,10 @@ int main(int argc, char *argv[])
     const Memory memory = PeakMemory();
     std::fprintf(stderr, "start-up, %d runs of each program...\n", StartUpRuns);
     const StartUp startUp = StartUpTimes();
+    std::fprintf(stderr, "click to painted, %s points, all cores, then two...\n",
+                 qPrintable(Grouped(LargeClickPoints)));
+    const Click largeClick = LargeClick({});
+    const Click twoCoreClick = LargeClick({"taskset", "-c", "0,1"});
 
     const auto time = [&](const std::string &key) {
         const auto found = collector.milliseconds.find(key);
@@ -367,14 +457,31 @@ int main(int argc, char *argv[])
     std::printf("| Figure | Measured | Beside it | Ratio | Target | |\n");
     std::printf("|---|---|---|---|---|---|\n");
     Table table;
-    for (const long long points : {61LL, 60'001LL, 600'001LL, 6'000'001LL}) {
-        const std::string arg = std::to_string(points);
+    const std::string all = std::to_string(AllCores());
+    for (const long long points : {61LL, 60'001LL, 600'001LL}) {
+        const std::string arg = std::to_string(points) + "/" + all;
         const double sweep = time("Sweep/" + arg);
         const double bare = time("BareLoop/" + arg);
-        const bool judged = points >= 600'001;
-        table.Row("Sweep (Simulate), " + Grouped(points) + " points", Fixed(sweep, 3) + " ms",
-                  "bare loop " + Fixed(bare, 3) + " ms", sweep / bare, judged ? "≤ 1.30" : "",
-                  !judged || sweep / bare <= 1.3);
+        table.Row("Sweep (Simulate), " + Grouped(points) + " points, all cores",
+                  Fixed(sweep, 3) + " ms", "bare loop on one core " + Fixed(bare, 3) + " ms",
+                  sweep / bare);
+    }
+    for (const int cores : ScalingCores()) {
+        const std::string arg = std::to_string(ScalingPoints) + "/" + std::to_string(cores);
+        const double sweep = time("Sweep/" + arg);
+        const double share = time("BareLoop/" + arg) / cores;
+        table.Row("Sweep (Simulate), " + Grouped(ScalingPoints) + " points, " +
+                      QString::number(cores) + (cores == 1 ? " core" : " cores"),
+                  Fixed(sweep, 3) + " ms",
+                  "bare loop ÷ " + QString::number(cores) + " " + Fixed(share, 3) + " ms",
+                  sweep / share, "≤ 1.35", sweep / share <= 1.35);
+    }
+    for (const long long points : {5'000LL, 10'000LL, 20'000LL, 40'000LL}) {
+        const std::string arg = std::to_string(points);
+        table.Row("Sweep in chunks, " + Grouped(points) + " points, all cores",
+                  Fixed(time("SweepCores/" + arg), 3) + " ms",
+                  "one core " + Fixed(time("OneCore/" + arg), 3) + " ms",
+                  time("SweepCores/" + arg) / time("OneCore/" + arg));
     }
     for (const long long points : {61LL, 600'001LL, 6'000'001LL}) {
         const std::string arg = std::to_string(points);
@@ -389,10 +496,16 @@ int main(int argc, char *argv[])
     const double click = time("ClickToPainted/") / 1000;
     table.Row("Click to painted, " + Grouped(ClickPoints) + " points", Fixed(click, 3) + " s", {},
               NAN, "≤ 0.5 s", click <= 0.5);
+    table.Row("Click to painted, " + Grouped(LargeClickPoints) + " points, all cores",
+              Fixed(largeClick.seconds, 3) + " s", {}, NAN, "≤ 0.4 s on 15 cores",
+              largeClick.points == LargeClickPoints && largeClick.seconds <= 0.4);
+    table.Row("Click to painted, " + Grouped(LargeClickPoints) + " points, 2 cores (taskset)",
+              Fixed(twoCoreClick.seconds, 3) + " s", {}, NAN, "≤ 3 s on 2 cores",
+              twoCoreClick.points == LargeClickPoints && twoCoreClick.seconds <= 3);
     table.Row("Peak memory of a " + Grouped(MemoryPoints) + "-point sweep",
               Fixed(memory.bytesPerPoint, 1) + " bytes/point",
-              "idle " + Fixed(memory.idleMegabytes, 1) + " MB" + memory.peakSince, NAN, "≤ 40",
-              memory.bytesPerPoint <= 40);
+              "idle " + Fixed(memory.idleMegabytes, 1) + " MB" + memory.peakSince, NAN, "≤ 17",
+              memory.bytesPerPoint <= 17);
     table.Row("Start-up to first painted frame",
               Fixed(startUp.program, 1) + " ms (median " + Fixed(startUp.programMedian, 1) + " ms)",
               "minimal chart program " + Fixed(startUp.minimal, 1) + " ms (median " +
