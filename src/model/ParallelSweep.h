@@ -55,17 +55,21 @@ ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, const Sweep
         chunks.ChunkCount(), cores,
         [&](int chunk) {
             ChunkedOutcome &outcome = outcomes[static_cast<size_t>(chunk)];
+            // Kept apart from the outcome until the chunk ends, so that a point costs no store
+            // but its own.
             int tilt = chunks.FirstTilt(chunk);
+            std::optional<Point> last;
             try {
                 Sweep{chunks.starts[static_cast<size_t>(chunk)], sweep.angleStep}.Run(
                     ladder, chunks.TiltsIn(chunk), [&](Extended, Point point) {
-                        outcome.lastHanded = point;
+                        last = point;
                         store(tilt, point);
                         ++tilt;
                     });
             } catch (...) {
                 outcome.error = std::current_exception();
             }
+            outcome.lastHanded = last;
             outcome.stored = tilt;
         },
         whileWaiting);
