@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
 #include "platform/FontFamilies.h"
+#include "platform/chart/LadderDrawing.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -148,6 +149,7 @@ void TForm1::BuildLayout()
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->SetSeriesColor(Qt::red);
     Chart1->AddSeries(Series1);
+    Fall = new FallView(Chart1);
 
     Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
     Button1->SetCaption(QStringLiteral("Моделировать"));
@@ -178,6 +180,7 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::Button1Click(QObject *)
 {
+    Fall->Stop();
     // Impatient clicks on a long sweep would each sweep the same curve again once it is done;
     // a click after a change of the fields sweeps the new one.
     const QStringList inputs = InputTexts();
@@ -208,6 +211,7 @@ void TForm1::ReadParameters()
     PointX = 0;
     PointY = 0;
     Chart1->Series(0)->Clear();
+    Fall->ClearRun();
 }
 
 Extended DegToRad(Extended a)
@@ -238,6 +242,7 @@ void TForm1::Simulate()
         return;
     const model::Ladder ladder = TrackedLadder();
     curveLadder_ = ladder;
+    curveStepCount_ = StepCount;
     const bool descending = ladder.FreeLength() < 0;
     const TLineSeries::SweepRoom room = Series1->ReserveSweep(chunks.count, descending);
     BusyCursor busy(Clock);
@@ -254,6 +259,7 @@ void TForm1::Simulate()
     }
     if (outcome.error)
         std::rethrow_exception(outcome.error);
+    Fall->SetRun({ladder, StepCount, StepNumber, sweep, chunks.count});
 }
 
 TChartReadout TForm1::LadderAt(QPointF point) const
@@ -262,13 +268,9 @@ TChartReadout TForm1::LadderAt(QPointF point) const
     if (!tilt)
         return {};
     // Only drawn: a ladder too long for a double is left out by the chart, not reported.
-    const model::Pose pose = curveLadder_.PoseAt(*tilt);
-    TChartReadout readout;
+    TChartReadout readout = LadderFigure(curveLadder_, curveStepCount_, *tilt);
     readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(model::RadToDeg(*tilt))) +
                          u'°';
-    readout.segments << QLineF(double(pose.foot.x), double(pose.foot.y), double(pose.top.x),
-                               double(pose.top.y));
-    readout.markers << QPointF(double(pose.step.x), double(pose.step.y));
     return readout;
 }
 

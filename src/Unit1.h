@@ -9,6 +9,7 @@
 #include "platform/TEdit.h"
 #include "platform/TForm.h"
 #include "platform/TLabel.h"
+#include "platform/chart/FallView.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 
@@ -46,6 +47,8 @@ public:
     TBevel *Bevel1;
     TLabel *Label7; // heading of the input panel
     TBevel *Bevel2;
+    // The chart's view of the fall: animation, every step, envelope, equation, earlier curves.
+    FallView *Fall;
 
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
@@ -95,6 +98,7 @@ private:
     QueuedClicks *clicks_ = nullptr;
     // The input texts of the last click's command.
     QStringList clickedInputs_;
+    int32_t curveStepCount_ = 0;
 };
 
 extern TForm1 *Form1;

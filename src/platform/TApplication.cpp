@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 TApplication *Application = nullptr;
 
 TApplication::TApplication(int &argc, char **argv)
@@ -57,9 +59,22 @@ void TApplication::HandleException(std::exception_ptr exception) noexcept
     }
 }
 
+int TApplication::AddErrorListener(std::function<void()> listener)
+{
+    errorListeners_.emplace(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void TApplication::RemoveErrorListener(int key)
+{
+    errorListeners_.erase(key);
+}
+
 void TApplication::ShowError(const QString &message) noexcept
 {
     try {
+        for (const auto &[key, listener] : errorListeners_)
+            listener();
         const QString text = ErrorText(message);
         if (errorHandler_)
             errorHandler_(Title(), text);

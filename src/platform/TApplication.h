@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QApplication;
@@ -53,6 +54,11 @@ public:
     void HandleException(std::exception_ptr exception) noexcept;
     void ShowError(const QString &message) noexcept;
 
+    // Told of every error before it is shown, e.g. to stop an animation; returns the listener's
+    // key for RemoveErrorListener.
+    int AddErrorListener(std::function<void()> listener);
+    void RemoveErrorListener(int key);
+
     // Tests put their own receiver here in place of the modal box; an empty one restores it.
     void SetErrorHandler(ErrorHandler handler);
 
@@ -65,6 +71,8 @@ private:
     std::unique_ptr<QApplication> qtApplication_;
     std::unique_ptr<QWidget> mainForm_;
     ErrorHandler errorHandler_;
+    std::map<int, std::function<void()>> errorListeners_;
+    int nextListener_ = 0;
 };
 
 // The one application object of the program, made by the main block.

@@ -13,6 +13,7 @@ const QColor ReadoutColor(0, 0, 128);
 const QColor LabelColor(255, 255, 225);
 constexpr double PointRadius = 4;
 constexpr double MarkerHalf = 3;
+constexpr double RungHalf = 4;
 constexpr double LabelGap = 10;
 constexpr int LabelPadding = 3;
 
@@ -47,26 +48,51 @@ bool IsFinite(QPointF point)
 }
 } // namespace
 
-void PaintReadout(QPainter &painter, const TChartReadout &readout, QPointF point,
-                  const std::function<QPointF(QPointF)> &toScene, const QRectF &plot,
-                  const QRectF &view, const QFont &font)
+void PaintFigure(QPainter &painter, const TChartReadout &figure,
+                 const std::function<QPointF(QPointF)> &toScene, const QRectF &plot)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(ReadoutColor, 0));
     painter.setBrush(Qt::NoBrush);
     painter.setClipRect(plot);
-    for (const QLineF &segment : readout.segments) {
+    for (const QLineF &segment : figure.segments) {
         QLineF line(toScene(segment.p1()), toScene(segment.p2()));
         if (IsFinite(line.p1()) && IsFinite(line.p2()) && ClipLine(line, plot))
             painter.drawLine(line);
     }
-    for (const QPointF &marker : readout.markers) {
+    if (!figure.segments.isEmpty() && !figure.rungs.isEmpty()) {
+        // Across the ladder as it lands on the plot, whatever the axes' scales.
+        const QLineF ladder(toScene(figure.segments.front().p1()),
+                            toScene(figure.segments.front().p2()));
+        if (IsFinite(ladder.p1()) && IsFinite(ladder.p2()) && ladder.length() > 0) {
+            const QPointF across = QPointF(-ladder.dy(), ladder.dx()) * (RungHalf / ladder.length());
+            for (const QPointF &rung : figure.rungs) {
+                const QPointF at = toScene(rung);
+                if (IsFinite(at))
+                    painter.drawLine(at - across, at + across);
+            }
+        }
+    }
+    for (const QPointF &marker : figure.markers) {
         const QPointF at = toScene(marker);
         if (IsFinite(at) && plot.contains(at))
             painter.drawRect(
                 QRectF(at.x() - MarkerHalf, at.y() - MarkerHalf, 2 * MarkerHalf, 2 * MarkerHalf));
     }
+    painter.restore();
+}
+
+void PaintReadout(QPainter &painter, const TChartReadout &readout, QPointF point,
+                  const std::function<QPointF(QPointF)> &toScene, const QRectF &plot,
+                  const QRectF &view, const QFont &font)
+{
+    PaintFigure(painter, readout, toScene, plot);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ReadoutColor, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.setClipRect(plot);
     const QPointF centre = toScene(point);
     painter.drawEllipse(centre, PointRadius, PointRadius);
     painter.setClipping(false);

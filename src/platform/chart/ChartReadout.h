@@ -17,7 +17,14 @@ struct TChartReadout
     QStringList lines;
     QList<QLineF> segments;
     QList<QPointF> markers;
+    // Points on the first segment, each drawn as a short rung across it.
+    QList<QPointF> rungs;
 };
+
+// Paints a figure's segments, rungs and markers within `plot`; `toScene` takes data coordinates to
+// the painter's. The readout and whatever else shows the same figure draw it with this.
+void PaintFigure(QPainter &painter, const TChartReadout &figure,
+                 const std::function<QPointF(QPointF)> &toScene, const QRectF &plot);
 
 // Paints the readout of `point` over a plot: its segments, its markers and a ring around the
 // point, all within `plot`, and its lines in a box beside the point that stays inside `view`.

@@ -6,6 +6,7 @@
 #include "platform/TApplication.h"
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartExport.h"
+#include "platform/chart/ChartLayer.h"
 #include "platform/chart/ChartView.h"
 #include "platform/chart/PointReduction.h"
 #include "platform/chart/TLineSeries.h"
@@ -21,12 +22,21 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
 namespace {
 // The two one-pixel bevels around the plot.
 constexpr int BevelWidth = 2;
+
+// Where the layers stack among Qt Charts' items: above its axes and grid (3), below its series
+// (4), and above those.
+constexpr qreal BelowSeriesZ = 3.5;
+constexpr qreal AboveSeriesZ = 4.5;
+// How faint a faded series is, and the room an equal-scale view leaves around what it shows.
+constexpr int FadedAlpha = 70;
+constexpr double EqualScaleMargin = 0.05;
 
 // Flat caps, so that a segment lights only the pixels whose centres it passes, and one device
 // pixel wide at any scale, so that Qt strokes it as a hairline: what the reduction to the plot's
@@ -60,10 +70,7 @@ TChart::TChart(QWidget *parent)
     chart_->addAxis(axisY_, Qt::AlignLeft);
     ranges_ = new AxisRanges(chart_, axisX_, axisY_, this);
     // Zooming and resizing change which points show on which pixels.
-    connect(chart_, &QChart::plotAreaChanged, this, [this] {
-        ranges_->FitTicks();
-        Reduce();
-    });
+    connect(chart_, &QChart::plotAreaChanged, this, &TChart::PlotAreaChanged);
     connect(ranges_, &AxisRanges::movedElsewhere, this, &TChart::LayOut);
 }
 
@@ -107,14 +114,13 @@ void TChart::PostRefresh()
 void TChart::Refresh()
 {
     refreshPending_ = false;
-    for (const SeriesPair &pair : series_) {
+    for (const SeriesPair &pair : series_)
         pair.source->AcknowledgeChanges();
-        pair.drawn->setPen(LinePen(pair.source->SeriesColor()));
-    }
+    SetFirstSeriesFaded(firstFaded_);
     if (!series_.empty())
         nearest_.SetPoints(series_.front().source->Points());
     if (const std::optional<PlotBounds> bounds = DataBounds())
-        ranges_->Set(*bounds);
+        ranges_->Set(Fitted(*bounds));
     reducedFor_ = {};
     LayOut();
 }
@@ -166,14 +172,114 @@ void TChart::Reduce()
 
 void TChart::ResetZoom()
 {
-    ranges_->Set(DataBounds().value_or(PlotBounds{0, 1, 0, 1}));
+    ranges_->Set(Fitted(DataBounds().value_or(PlotBounds{0, 1, 0, 1})));
     LayOut();
 }
 
 void TChart::SetGestureBounds(const PlotBounds &bounds)
 {
-    ranges_->SetWhereDrawable(bounds);
+    ranges_->SetWhereDrawable(equalScale_ ? Equalized(bounds) : bounds);
     LayOut();
+}
+
+PlotBounds TChart::Fitted(const PlotBounds &bounds) const
+{
+    if (!equalScale_)
+        return bounds;
+    PlotBounds shown{
+        std::min({bounds.minX, mustShow_.minX, 0.0}), std::max({bounds.maxX, mustShow_.maxX, 0.0}),
+        std::min({bounds.minY, mustShow_.minY, 0.0}), std::max({bounds.maxY, mustShow_.maxY, 0.0})};
+    const double marginX = double(shown.SpanX() * EqualScaleMargin);
+    const double marginY = double(shown.SpanY() * EqualScaleMargin);
+    shown = {shown.minX - marginX, shown.maxX + marginX, shown.minY - marginY,
+             shown.maxY + marginY};
+    return Equalized(shown);
+}
+
+PlotBounds TChart::Equalized(const PlotBounds &bounds) const
+{
+    const QRectF plot = PlotInView();
+    if (plot.width() <= 0 || plot.height() <= 0 || !(bounds.SpanX() > 0) || !(bounds.SpanY() > 0))
+        return bounds;
+    // The larger length per pixel for both, each axis widened about its centre; in extended
+    // precision, where the span of any two doubles fits.
+    const Extended perPixel =
+        std::max(bounds.SpanX() / plot.width(), bounds.SpanY() / plot.height());
+    const Extended halfX = perPixel * plot.width() / 2;
+    const Extended halfY = perPixel * plot.height() / 2;
+    const Extended centreX = (Extended(bounds.minX) + bounds.maxX) / 2;
+    const Extended centreY = (Extended(bounds.minY) + bounds.maxY) / 2;
+    return {double(centreX - halfX), double(centreX + halfX), double(centreY - halfY),
+            double(centreY + halfY)};
+}
+
+void TChart::PlotAreaChanged()
+{
+    // A new size of the plot, or of the axes' labels, changes the length per pixel of each axis.
+    if (equalScale_) {
+        const PlotBounds current = ranges_->Current();
+        const PlotBounds equal = Equalized(current);
+        if (equal != current)
+            ranges_->Set(equal);
+    }
+    ranges_->FitTicks();
+    if (below_)
+        below_->ChartResizing();
+    if (above_)
+        above_->ChartResizing();
+    Reduce();
+}
+
+void TChart::SetEqualScale(bool on, const PlotBounds &mustShow)
+{
+    if (on == equalScale_ && mustShow == mustShow_)
+        return;
+    equalScale_ = on;
+    mustShow_ = mustShow;
+    ResetZoom();
+}
+
+void TChart::SetFirstSeriesFaded(bool faded)
+{
+    firstFaded_ = faded;
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        QColor color = series_[i].source->SeriesColor();
+        if (i == 0 && faded)
+            color.setAlpha(FadedAlpha);
+        if (series_[i].drawn->pen().color() != color)
+            series_[i].drawn->setPen(LinePen(color));
+    }
+}
+
+PlotMapping TChart::ChartMapping() const
+{
+    return {ranges_->Current(), chart_->plotArea()};
+}
+
+void TChart::SetLayers(LayerPainter below, LayerPainter above)
+{
+    const auto layer = [this](qreal z, LayerPainter paint) {
+        return new ChartLayer(chart_, z, [this, paint = std::move(paint)](QPainter &painter) {
+            const PlotMapping mapping = ChartMapping();
+            if (mapping.HasArea())
+                paint(painter, PlotScale(mapping));
+        });
+    };
+    delete below_;
+    delete above_;
+    below_ = layer(BelowSeriesZ, std::move(below));
+    above_ = layer(AboveSeriesZ, std::move(above));
+}
+
+void TChart::UpdateLayers()
+{
+    view_->viewport()->update();
+}
+
+void TChart::AddCommandGroup(const QString &title, const QList<QAction *> &actions)
+{
+    addActions(actions);
+    commandGroups_.emplace_back(title, actions);
 }
 
 void TChart::ShowMenu(const QPoint &globalPosition)
@@ -188,6 +294,12 @@ void TChart::ShowMenu(const QPoint &globalPosition)
         };
         add(QStringLiteral("Копировать изображение"), &TChart::CopyImage);
         add(QStringLiteral("Копировать данные"), &TChart::CopyData);
+        for (const auto &[title, actions] : commandGroups_) {
+            menu_->addSection(title);
+            menu_->addActions(actions);
+        }
+        if (!commandGroups_.empty())
+            menu_->addSeparator();
         add(QStringLiteral("Сбросить масштаб"), &TChart::ResetZoom);
     }
     menu_->popup(globalPosition);

@@ -15,7 +15,9 @@
 #include <vector>
 
 class AxisRanges;
+class ChartLayer;
 class ChartView;
+class QAction;
 class QCategoryAxis;
 class QChart;
 class QLineSeries;
@@ -57,6 +59,22 @@ public:
     // The first series' points to the clipboard as text (DataText).
     void CopyData();
 
+    // Drawings of the owner's in the chart's coordinates, with the plot's mapping there: one below
+    // the series and one above them, under the readout. Both also go into the chart's pictures.
+    using LayerPainter = std::function<void(QPainter &painter, const PlotScale &scale)>;
+    void SetLayers(LayerPainter below, LayerPainter above);
+    // Paints the layers anew, e.g. for the next frame of an animation.
+    void UpdateLayers();
+
+    // The same length per pixel on both axes, through zoom and pan; the view takes in the origin
+    // and `mustShow` besides the data.
+    void SetEqualScale(bool on, const PlotBounds &mustShow = {});
+    // The first series drawn faint, while another drawing traces it.
+    void SetFirstSeriesFaded(bool faded);
+
+    // Commands of the menu under a heading, their shortcuts working on the chart.
+    void AddCommandGroup(const QString &title, const QList<QAction *> &actions);
+
     ReadoutHandler OnReadout;
     // What the readout shows: "x = ", "y = " and the lines of OnReadout.
     const TChartReadout &Readout() const { return readout_; }
@@ -81,6 +99,12 @@ private:
     void Reduce();
     void LayOut();
     std::optional<PlotBounds> DataBounds() const;
+    // The bounds the data are shown in: with equal scale, taking in the origin and mustShow, and
+    // widened to the same length per pixel on both axes.
+    PlotBounds Fitted(const PlotBounds &bounds) const;
+    PlotBounds Equalized(const PlotBounds &bounds) const;
+    void PlotAreaChanged();
+    PlotMapping ChartMapping() const;
 
     // What the gestures act on.
     QRectF PlotInView() const override;
@@ -107,6 +131,13 @@ private:
     PlotMapping reducedFor_;
     bool refreshPending_ = false;
     QMenu *menu_ = nullptr;
+    std::vector<std::pair<QString, QList<QAction *>>> commandGroups_;
+
+    ChartLayer *below_ = nullptr;
+    ChartLayer *above_ = nullptr;
+    bool equalScale_ = false;
+    PlotBounds mustShow_;
+    bool firstFaded_ = false;
 
     int readoutIndex_ = -1;
     QPointF readoutPoint_;

@@ -1,0 +1,24 @@
+#include "platform/chart/ChartLayer.h"
+
+#include "platform/TApplication.h"
+
+#include <utility>
+
+ChartLayer::ChartLayer(QGraphicsItem *chart, qreal z, Painter paint)
+    : QGraphicsItem(chart), paint_(std::move(paint))
+{
+    setZValue(z);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+QRectF ChartLayer::boundingRect() const
+{
+    // The painter clips to the plot; the chart's whole area is where that may be.
+    return parentItem()->boundingRect();
+}
+
+void ChartLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    Application->Guard([&] { paint_(*painter); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Extended.h"
+#include "model/LadderFigures.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The texts the chart writes about a fall, numbers in the program's own format (FloatToStr) with
+// the user's decimal separator.
+
+// The tracked step's path: "x²/a² + y²/b² = 1", or the line or the point it keeps to.
+QString PathEquationText(const model::PathEquation &equation);
+
+// A run's parameters for the legend: "L = 2; N = 10; k = 7; θ₀ = 30°; Δθ = 1°".
+QString RunParametersText(Extended length, int32_t stepCount, int32_t stepNumber,
+                          Extended startAngle, Extended angleStep);
+
+// The animation's label: "θ = 45°", with the speed where it is not ×1.
+QString TiltLabelText(Extended degrees, double speed);

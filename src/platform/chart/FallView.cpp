@@ -1,0 +1,335 @@
+#include "platform/chart/FallView.h"
+
+#include "platform/TApplication.h"
+#include "platform/chart/AnimationClock.h"
+#include "platform/chart/FallTexts.h"
+#include "platform/chart/LadderDrawing.h"
+#include "platform/chart/TChart.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// The traced curve is the series' red; the other paths are lighter and thinner, behind it.
+const QColor TracedColor(Qt::red);
+const QColor EveryStepColor(255, 170, 170);
+const QColor EnvelopeColor(0, 0, 160);
+const std::array<QColor, FallView::MostEarlierRuns> EarlierColors{
+    QColor(0, 110, 0, 120), QColor(0, 0, 200, 120), QColor(160, 0, 160, 120),
+    QColor(190, 110, 0, 120), QColor(0, 130, 140, 120)};
+
+QPen Hairline(const QColor &color, double width = 1, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(color, width, style, Qt::FlatCap);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// The ladder's whole extent over the run's tilts: from the wall to its foot at the last tilt,
+// from the floor to its top at the first.
+PlotBounds LadderExtent(const FallRun &run)
+{
+    const model::TiltRange tilts = run.Tilts();
+    const model::Pose first = run.ladder.PoseAt(model::DegToRad(tilts.first));
+    const model::Pose last = run.ladder.PoseAt(model::DegToRad(std::min<Extended>(tilts.last, 90)));
+    return {0, static_cast<double>(last.foot.x), 0, static_cast<double>(first.top.y)};
+}
+
+std::vector<model::Point> TrackedPath(const FallRun &run, model::TiltRange tilts,
+                                      const PlotScale &scale)
+{
+    const model::Ladder &ladder = run.ladder;
+    return model::StepPath(
+        ladder.Length(), ladder.StepDistance(), tilts,
+        PathSamples(ladder.FreeLength(), ladder.StepDistance(), tilts, scale));
+}
+} // namespace
+
+FallView::FallView(TChart *chart)
+    : QObject(chart), chart_(chart), animation_(std::make_unique<SystemAnimationClock>())
+{
+    MakeCommands();
+    animation_.OnFrame = [this] { FrameShown(); };
+    errorListener_ = Application->AddErrorListener([this] { Stop(); });
+    chart_->installEventFilter(this);
+    chart_->SetLayers([this](QPainter &painter, const PlotScale &scale) { PaintBelow(painter, scale); },
+                      [this](QPainter &painter, const PlotScale &scale) { PaintAbove(painter, scale); });
+}
+
+FallView::~FallView()
+{
+    Application->RemoveErrorListener(errorListener_);
+}
+
+void FallView::MakeCommands()
+{
+    struct Spec
+    {
+        Command command;
+        const char16_t *text;
+        QKeySequence key;
+    };
+    // The toggles work from anywhere in the window; the animation's keys while the chart has
+    // the focus, where they do not take a field's own keys.
+    const Spec toggles[] = {
+        {Command::EqualScale, u"Равный масштаб", QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {Command::Animation, u"Анимация падения", QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {Command::EveryStep, u"Все ступеньки", QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {Command::Envelope, u"Огибающая", QKeySequence(Qt::CTRL | Qt::Key_4)},
+        {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5)},
+        {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6)},
+    };
+    const Spec player[] = {
+        {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space)},
+        {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left)},
+        {Command::StepForward, u"Шаг вперёд", QKeySequence(Qt::Key_Right)},
+        {Command::ToStart, u"В начало", QKeySequence(Qt::Key_Home)},
+        {Command::ToEnd, u"В конец", QKeySequence(Qt::Key_End)},
+        {Command::Faster, u"Быстрее", QKeySequence(Qt::Key_Plus)},
+        {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus)},
+    };
+    QList<QAction *> group;
+    const auto make = [&](const Spec &spec, bool checkable) {
+        auto *action = new QAction(QString::fromUtf16(spec.text), this);
+        action->setShortcut(spec.key);
+        action->setCheckable(checkable);
+        action->setShortcutContext(checkable ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+        actions_[static_cast<int>(spec.command)] = action;
+        group << action;
+        return action;
+    };
+    for (const Spec &spec : toggles)
+        connect(make(spec, true), &QAction::toggled, this,
+                [this, command = spec.command] { Application->Guard([&] { Toggled(command); }); });
+    const auto play = [this](Command command, void (FallAnimation::*function)()) {
+        connect(Action(command), &QAction::triggered, this,
+                [this, function] { Application->Guard([&] { (animation_.*function)(); }); });
+    };
+    for (const Spec &spec : player)
+        make(spec, false)->setEnabled(false);
+    play(Command::PlayPause, &FallAnimation::PlayPause);
+    play(Command::ToStart, &FallAnimation::GoToStart);
+    play(Command::ToEnd, &FallAnimation::GoToEnd);
+    play(Command::Faster, &FallAnimation::Faster);
+    play(Command::Slower, &FallAnimation::Slower);
+    connect(Action(Command::StepBack), &QAction::triggered, this,
+            [this] { Application->Guard([&] { animation_.Step(-1); }); });
+    connect(Action(Command::StepForward), &QAction::triggered, this,
+            [this] { Application->Guard([&] { animation_.Step(1); }); });
+    chart_->AddCommandGroup(QStringLiteral("Вид"), group);
+}
+
+bool FallView::On(Command command) const
+{
+    return Action(command)->isChecked();
+}
+
+void FallView::SetClock(std::unique_ptr<AnimationClock> clock)
+{
+    animation_.SetClock(std::move(clock));
+}
+
+void FallView::Toggled(Command command)
+{
+    if (command == Command::Compare && !On(Command::Compare))
+        earlier_.clear();
+    if (command == Command::Animation) {
+        const bool playing = On(Command::Animation);
+        if (!playing)
+            animation_.GoToStart();
+        for (int c = static_cast<int>(Command::PlayPause); c < CommandCount; ++c)
+            actions_[c]->setEnabled(playing);
+        chart_->SetFirstSeriesFaded(playing);
+    }
+    below_.valid = false;
+    ApplyScale();
+    chart_->UpdateLayers();
+}
+
+void FallView::ApplyScale()
+{
+    // The animation shows the ladder as it is, so it needs the wall, the floor and equal scale.
+    const bool equal = On(Command::EqualScale) || On(Command::Animation);
+    chart_->SetEqualScale(equal, equal && hasRun_ ? LadderExtent(run_) : PlotBounds{});
+}
+
+void FallView::ClearRun()
+{
+    Stop();
+    if (hasRun_ && On(Command::Compare)) {
+        earlier_.insert(earlier_.begin(), run_);
+        if (earlier_.size() > MostEarlierRuns)
+            earlier_.pop_back();
+    }
+    hasRun_ = false;
+    animation_.SetFrames(nullptr);
+    below_.valid = false;
+    chart_->UpdateLayers();
+}
+
+void FallView::SetRun(const FallRun &run)
+{
+    run_ = run;
+    hasRun_ = true;
+    const model::Sweep &sweep = run.sweep;
+    animation_.SetFrames(
+        std::make_shared<SweepFrames>(sweep.startAngle, sweep.angleStep, run.count, PassSeconds));
+    below_.valid = false;
+    ApplyScale();
+    chart_->UpdateLayers();
+}
+
+void FallView::Stop()
+{
+    animation_.Pause();
+}
+
+bool FallView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A closed window hides its chart.
+    if (event->type() == QEvent::Hide)
+        Stop();
+    return QObject::eventFilter(watched, event);
+}
+
+void FallView::FrameShown()
+{
+    chart_->UpdateLayers();
+}
+
+Extended FallView::FrameTilt() const
+{
+    const FallFrames *frames = animation_.Frames();
+    return frames && frames->Count() > 0 ? frames->TiltDegrees(animation_.Frame())
+                                         : run_.sweep.startAngle;
+}
+
+QStringList FallView::LegendLines() const
+{
+    QStringList lines;
+    const auto add = [&](const FallRun &run) {
+        lines << RunParametersText(run.ladder.Length(), run.stepCount, run.stepNumber,
+                                   run.sweep.startAngle, run.sweep.angleStep);
+    };
+    if (hasRun_)
+        add(run_);
+    for (const FallRun &run : earlier_)
+        add(run);
+    return lines;
+}
+
+QString FallView::EquationText() const
+{
+    return hasRun_ ? PathEquationText(model::PathEquationOf(run_.ladder)) : QString();
+}
+
+QString FallView::TiltText() const
+{
+    return TiltLabelText(FrameTilt(), animation_.Speed());
+}
+
+TChartReadout FallView::FrameFigure() const
+{
+    return LadderFigure(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
+}
+
+std::vector<std::vector<model::Point>> FallView::StepPaths(const PlotScale &scale) const
+{
+    std::vector<std::vector<model::Point>> paths;
+    if (!hasRun_ || run_.stepCount <= 0)
+        return paths;
+    const Extended length = run_.ladder.Length();
+    const Extended spacing = length / run_.stepCount;
+    const model::TiltRange tilts = run_.Tilts();
+    for (const int32_t step : model::ShownSteps(run_.stepCount, MostShownSteps)) {
+        const Extended distance = spacing * step;
+        paths.push_back(model::StepPath(length, distance, tilts,
+                                        PathSamples(length - distance, distance, tilts, scale)));
+    }
+    return paths;
+}
+
+std::vector<model::Point> FallView::EnvelopePoints(const PlotScale &scale) const
+{
+    if (!hasRun_)
+        return {};
+    const Extended length = run_.ladder.Length();
+    const model::TiltRange tilts = run_.Tilts();
+    return model::EnvelopePath(length, tilts, PathSamples(length, length, tilts, scale));
+}
+
+void FallView::UpdateBelowCache(const PlotScale &scale)
+{
+    if (below_.valid && below_.mapping == scale.Mapping())
+        return;
+    below_ = {};
+    below_.valid = true;
+    below_.mapping = scale.Mapping();
+    if (On(Command::Compare))
+        for (const FallRun &run : earlier_)
+            below_.earlier.push_back(ToPolygon(TrackedPath(run, run.Tilts(), scale), scale));
+    if (On(Command::EveryStep))
+        for (const std::vector<model::Point> &path : StepPaths(scale))
+            below_.steps.push_back(ToPolygon(path, scale));
+    if (On(Command::Envelope))
+        below_.envelope = ToPolygon(EnvelopePoints(scale), scale);
+}
+
+void FallView::PaintBelow(QPainter &painter, const PlotScale &scale)
+{
+    const QRectF plot = scale.Mapping().plot;
+    if (On(Command::EqualScale) || On(Command::Animation))
+        PaintWallAndFloor(painter, scale);
+    UpdateBelowCache(scale);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(plot);
+    for (std::size_t i = 0; i < below_.earlier.size(); ++i) {
+        painter.setPen(Hairline(EarlierColors[i], 2));
+        painter.drawPolyline(below_.earlier[i]);
+    }
+    painter.setPen(Hairline(EveryStepColor));
+    for (const QPolygonF &path : below_.steps)
+        painter.drawPolyline(path);
+    if (!below_.envelope.isEmpty()) {
+        painter.setPen(Hairline(EnvelopeColor, 1, Qt::DashLine));
+        painter.drawPolyline(below_.envelope);
+    }
+    painter.restore();
+}
+
+void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
+{
+    if (!hasRun_)
+        return;
+    const QRectF plot = scale.Mapping().plot;
+    const QFont &font = chart_->font();
+    // The labels stack in the top right corner, which the curve, the ladder and the envelope
+    // leave free: they all keep inside the quarter ellipse's box or below the ladder.
+    double below = 0;
+    if (On(Command::Animation)) {
+        // The curve so far in the series' own colour, over its faded whole, then the ladder.
+        const model::TiltRange traced{run_.sweep.startAngle, FrameTilt()};
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setClipRect(plot);
+        painter.setPen(Hairline(TracedColor));
+        painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
+        painter.restore();
+        PaintFigure(
+            painter, FrameFigure(), [&](QPointF value) { return scale.ToPixel(value); }, plot);
+        below = PaintCornerText(painter, {TiltText()}, {}, plot, font, below);
+    }
+    if (On(Command::Equation))
+        below = PaintCornerText(painter, {EquationText()}, {}, plot, font, below);
+    if (On(Command::Compare)) {
+        QList<QColor> swatches{TracedColor};
+        for (std::size_t i = 0; i < earlier_.size(); ++i)
+            swatches << EarlierColors[i];
+        PaintCornerText(painter, LegendLines(), swatches, plot, font, below);
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "model/LadderFigures.h"
+#include "platform/chart/ChartReadout.h"
+#include "platform/chart/FallAnimation.h"
+#include "platform/chart/PlotMapping.h"
+
+#include <QList>
+#include <QObject>
+#include <QPolygonF>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class AnimationClock;
+class QAction;
+class QPainter;
+class TChart;
+
+// What a curve on the chart was drawn for.
+struct FallRun
+{
+    model::Ladder ladder;
+    int32_t stepCount = 0;
+    int32_t stepNumber = 0;
+    model::Sweep sweep;
+    int count = 0;
+
+    model::TiltRange Tilts() const { return model::SweepTilts(sweep, count); }
+};
+
+// The chart's view of the fall around the tracked step's curve: equal scale with the wall and the
+// floor, the fall played as an animation, the paths of every step, their envelope, the curve's
+// equation, and earlier curves to compare with. Each is a command of the chart's menu group
+// «Вид», off until chosen; all are drawn from the formulas at the plot's resolution, so the
+// curve stays the chart's one series.
+class FallView : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Command
+    {
+        EqualScale,
+        Animation,
+        EveryStep,
+        Envelope,
+        Equation,
+        Compare,
+        PlayPause,
+        StepBack,
+        StepForward,
+        ToStart,
+        ToEnd,
+        Faster,
+        Slower,
+    };
+    static constexpr int CommandCount = static_cast<int>(Command::Slower) + 1;
+    // The most earlier curves kept while comparing.
+    static constexpr int MostEarlierRuns = 5;
+    // One pass of the animation at ×1, whatever the number of tilts.
+    static constexpr double PassSeconds = 4;
+
+    explicit FallView(TChart *chart);
+    ~FallView() override;
+
+    QAction *Action(Command command) const { return actions_[static_cast<int>(command)]; }
+    FallAnimation &Animation() { return animation_; }
+    // Tests drive the animation by a clock of their own.
+    void SetClock(std::unique_ptr<AnimationClock> clock);
+
+    // The chart's curve is gone: with «Сравнивать с прежними» it becomes an earlier one.
+    void ClearRun();
+    // The chart now shows the curve of this run.
+    void SetRun(const FallRun &run);
+    // Pauses the animation.
+    void Stop();
+
+    // What is drawn, for tests: the earlier runs, newest first; the legend's lines, the current
+    // run's first; the equation's label; the animation's label; the ladder of the frame shown.
+    const std::vector<FallRun> &EarlierRuns() const { return earlier_; }
+    QStringList LegendLines() const;
+    QString EquationText() const;
+    QString TiltText() const;
+    TChartReadout FrameFigure() const;
+    // The paths of every step and the envelope as drawn on a plot of this mapping.
+    std::vector<std::vector<model::Point>> StepPaths(const PlotScale &scale) const;
+    std::vector<model::Point> EnvelopePoints(const PlotScale &scale) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void MakeCommands();
+    bool On(Command command) const;
+    void Toggled(Command command);
+    void ApplyScale();
+    void FrameShown();
+    Extended FrameTilt() const;
+
+    void PaintBelow(QPainter &painter, const PlotScale &scale);
+    void PaintAbove(QPainter &painter, const PlotScale &scale);
+    // The polygons of the layer below for this mapping, computed once per mapping and run.
+    void UpdateBelowCache(const PlotScale &scale);
+
+    TChart *chart_;
+    std::array<QAction *, CommandCount> actions_{};
+    FallAnimation animation_;
+    int errorListener_ = -1;
+
+    bool hasRun_ = false;
+    FallRun run_;
+    std::vector<FallRun> earlier_;
+
+    struct BelowCache
+    {
+        bool valid = false;
+        PlotMapping mapping;
+        std::vector<QPolygonF> earlier;
+        std::vector<QPolygonF> steps;
+        QPolygonF envelope;
+    };
+    BelowCache below_;
+};

@@ -1,0 +1,143 @@
+#include "platform/chart/LadderDrawing.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double ChordPixels = 2;
+constexpr int FewestSamples = 2;
+constexpr int MostSamples = 4096;
+
+const QColor WallColor(64, 64, 64);
+constexpr double WallWidth = 3;
+constexpr double HatchSpacing = 8;
+constexpr double HatchLength = 7;
+
+const QColor BoxColor(255, 255, 225, 230);
+const QColor TextColor(0, 0, 128);
+constexpr double BoxMargin = 6;
+constexpr double BoxPadding = 3;
+constexpr double SwatchWidth = 16;
+
+QPointF ToQPoint(model::Point point)
+{
+    return {static_cast<double>(point.x), static_cast<double>(point.y)};
+}
+} // namespace
+
+TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians)
+{
+    const model::Pose pose = ladder.PoseAt(radians);
+    TChartReadout figure;
+    figure.segments << QLineF(ToQPoint(pose.foot), ToQPoint(pose.top));
+    if (stepCount > 0) {
+        const Extended spacing = ladder.Length() / stepCount;
+        for (const int32_t step : model::ShownSteps(stepCount, MostShownSteps))
+            figure.rungs << ToQPoint(
+                model::PointAlong(ladder.Length(), spacing * step, radians));
+    }
+    figure.markers << ToQPoint(pose.step);
+    return figure;
+}
+
+int PathSamples(Extended a, Extended b, model::TiltRange tilts, const PlotScale &scale)
+{
+    const PlotMapping &mapping = scale.Mapping();
+    const double perX = mapping.plot.width() / mapping.SpanX();
+    const double perY = mapping.plot.height() / mapping.SpanY();
+    // The path is no longer than |a| + |b| per radian in each axis' own pixels.
+    const double radians = std::abs(static_cast<double>(model::DegToRad(tilts.last - tilts.first)));
+    const double pixels =
+        (std::abs(static_cast<double>(a)) * perX + std::abs(static_cast<double>(b)) * perY) *
+        radians;
+    if (!std::isfinite(pixels))
+        return MostSamples;
+    return std::clamp(static_cast<int>(std::ceil(pixels / ChordPixels)) + 1, FewestSamples,
+                      MostSamples);
+}
+
+QPolygonF ToPolygon(const std::vector<model::Point> &points, const PlotScale &scale)
+{
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const model::Point &point : points)
+        polygon << scale.ToPixel(ToQPoint(point));
+    return polygon;
+}
+
+void PaintWallAndFloor(QPainter &painter, const PlotScale &scale)
+{
+    const QRectF plot = scale.Mapping().plot;
+    const double wall = scale.Column(0);
+    const double floor = scale.Row(0);
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen thin(WallColor, 1);
+    thin.setCosmetic(true);
+    QPen thick(WallColor, WallWidth, Qt::SolidLine, Qt::FlatCap);
+    thick.setCosmetic(true);
+    // Hatching on the far side of each: left of the wall, below the floor, down to the left.
+    painter.setPen(thin);
+    if (wall >= plot.left() - HatchLength && wall <= plot.right() + HatchLength) {
+        const double top = plot.top() - HatchSpacing;
+        for (double y = std::min(floor, plot.bottom()) + HatchSpacing; y >= top; y -= HatchSpacing)
+            painter.drawLine(QPointF(wall, y), QPointF(wall - HatchLength, y + HatchLength));
+    }
+    if (floor >= plot.top() - HatchLength && floor <= plot.bottom() + HatchLength) {
+        const double right = plot.right() + HatchSpacing;
+        for (double x = std::max(wall, plot.left()); x <= right; x += HatchSpacing)
+            painter.drawLine(QPointF(x, floor), QPointF(x - HatchLength, floor + HatchLength));
+    }
+    painter.setPen(thick);
+    const double wallTop = plot.top();
+    const double floorRight = plot.right();
+    painter.drawLine(QPointF(wall, std::max(floor, plot.top())), QPointF(wall, wallTop));
+    painter.drawLine(QPointF(std::min(wall, plot.right()), floor), QPointF(floorRight, floor));
+    painter.restore();
+}
+
+double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<QColor> &swatches,
+                       const QRectF &plot, const QFont &font, double below)
+{
+    if (lines.isEmpty())
+        return below;
+    const QFontMetricsF metrics(font);
+    const bool anySwatch =
+        std::any_of(swatches.begin(), swatches.end(), [](const QColor &c) { return c.isValid(); });
+    const double indent = anySwatch ? SwatchWidth + BoxPadding : 0;
+    double width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const double lineHeight = metrics.height();
+    QRectF box(0, 0, width + indent + 2 * BoxPadding, lineHeight * lines.size() + 2 * BoxPadding);
+    box.moveRight(plot.right() - BoxMargin);
+    box.moveTop(plot.top() + BoxMargin + below);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(TextColor, 0));
+    painter.setBrush(BoxColor);
+    painter.drawRect(box);
+    painter.setFont(font);
+    for (int i = 0; i < lines.size(); ++i) {
+        const double y = box.top() + BoxPadding + i * lineHeight;
+        if (i < swatches.size() && swatches[i].isValid()) {
+            QPen swatch(swatches[i], 2);
+            swatch.setCosmetic(true);
+            painter.setPen(swatch);
+            const double middle = y + lineHeight / 2;
+            painter.drawLine(QPointF(box.left() + BoxPadding, middle),
+                             QPointF(box.left() + BoxPadding + SwatchWidth, middle));
+            painter.setPen(QPen(TextColor, 0));
+        }
+        painter.drawText(QRectF(box.left() + BoxPadding + indent, y, width, lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    }
+    painter.restore();
+    return box.bottom() - plot.top();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/LadderFigures.h"
+#include "platform/chart/ChartReadout.h"
+#include "platform/chart/PlotMapping.h"
+
+#include <QColor>
+#include <QList>
+#include <QPolygonF>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class QFont;
+class QPainter;
+
+// The pieces the chart draws of a ladder's fall, each onto a plot of a given mapping.
+
+// The most steps drawn, as rungs or as paths: more could not be told apart.
+inline constexpr int MostShownSteps = 100;
+
+// The ladder at the tilt r as the readout and the animation draw it: the ladder from its foot to
+// its top, its rungs, and the tracked step marked.
+TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians);
+
+// How many samples draw the path x = a sin r, y = b cos r over these tilts with chords of about
+// two pixels, within bounds.
+int PathSamples(Extended a, Extended b, model::TiltRange tilts, const PlotScale &scale);
+
+// The points where they land on the plot.
+QPolygonF ToPolygon(const std::vector<model::Point> &points, const PlotScale &scale);
+
+// The wall x = 0 and the floor y = 0 as a textbook draws them: a thick line, hatched on the far
+// side.
+void PaintWallAndFloor(QPainter &painter, const PlotScale &scale);
+
+// Lines of text in a box at the plot's top right corner, `below` pixels further down, each after
+// a short line of its colour where one is given. Returns how far down the box reaches from the
+// corner, for the next box below it.
+double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<QColor> &swatches,
+                       const QRectF &plot, const QFont &font, double below = 0);
