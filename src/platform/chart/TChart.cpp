@@ -216,18 +216,28 @@ PlotBounds TChart::Equalized(const PlotBounds &bounds) const
 void TChart::PlotAreaChanged()
 {
     // A new size of the plot, or of the axes' labels, changes the length per pixel of each axis.
-    if (equalScale_) {
-        const PlotBounds current = ranges_->Current();
-        const PlotBounds equal = Equalized(current);
-        if (equal != current)
-            ranges_->Set(equal);
-    }
+    // Qt Charts may lay out between setting the two axes, so the lengths are made equal again
+    // once the axes are set.
+    if (equalScale_)
+        QMetaObject::invokeMethod(this, &TChart::KeepScaleEqual, Qt::QueuedConnection);
     ranges_->FitTicks();
     if (below_)
         below_->ChartResizing();
     if (above_)
         above_->ChartResizing();
     Reduce();
+}
+
+void TChart::KeepScaleEqual()
+{
+    if (!equalScale_)
+        return;
+    const PlotBounds current = ranges_->Current();
+    const PlotBounds equal = Equalized(current);
+    if (equal == current)
+        return;
+    ranges_->Set(equal);
+    LayOut();
 }
 
 void TChart::SetEqualScale(bool on, const PlotBounds &mustShow)

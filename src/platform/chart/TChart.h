@@ -104,6 +104,7 @@ private:
     PlotBounds Fitted(const PlotBounds &bounds) const;
     PlotBounds Equalized(const PlotBounds &bounds) const;
     void PlotAreaChanged();
+    void KeepScaleEqual();
     PlotMapping ChartMapping() const;
 
     // What the gestures act on.

@@ -1,0 +1,550 @@
+// The chart's view of the fall: the equation's text, the every-step paths and the envelope
+// against their formulas, the animation's ladder in pixels, equal scale through zoom and pan, the
+// animation driven by a clock the test moves, and the earlier curves kept for comparing.
+#include "ChartFixture.h"
+#include "FormFixture.h"
+#include "core/NumberText.h"
+#include "platform/chart/AnimationClock.h"
+#include "platform/chart/FallTexts.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double DegreesToRadians = std::numbers::pi / 180;
+
+// Time the test moves by hand, ticking as a screen would while started.
+class ManualClock : public AnimationClock
+{
+public:
+    double Now() const override { return now_; }
+    void Start(std::function<void()> tick) override
+    {
+        tick_ = std::move(tick);
+        running_ = true;
+    }
+    void Stop() override { running_ = false; }
+
+    void Advance(double seconds)
+    {
+        const double end = now_ + seconds;
+        while (running_ && now_ < end) {
+            now_ = std::min(end, now_ + 1.0 / 60);
+            tick_();
+        }
+        now_ = end;
+    }
+
+private:
+    double now_ = 1000;
+    std::function<void()> tick_;
+    bool running_ = false;
+};
+
+// A window with the test's clock in its animation.
+struct FallFixture : FormFixture
+{
+    FallFixture()
+    {
+        auto owned = std::make_unique<ManualClock>();
+        clock = owned.get();
+        (*this)->Fall->SetClock(std::move(owned));
+    }
+    FallView &Fall() { return *(*this)->Fall; }
+    QAction *Action(FallView::Command command) { return Fall().Action(command); }
+    QWidget *Viewport() { return ChartInspector(*(*this)->Chart1).View()->viewport(); }
+    void Key(Qt::Key key) { QTest::keyClick(ChartInspector(*(*this)->Chart1).View(), key); }
+    // A click on the plot gives the chart the focus, as a user's would.
+    void FocusChart()
+    {
+        const QRectF plot = ChartInspector(*(*this)->Chart1).PlotInView();
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, plot.center().toPoint());
+        // The readout the mouse brought up would cover the frame.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Viewport(), &leave);
+    }
+    PlotMapping Mapping() { return ChartInspector(*(*this)->Chart1).Mapping(); }
+
+    ManualClock *clock;
+};
+
+QPointF Pixel(const PlotMapping &mapping, double x, double y)
+{
+    return PlotScale(mapping).ToPixel({x, y});
+}
+
+double UnitsPerPixelRatio(const PlotMapping &mapping)
+{
+    return (mapping.SpanX() / mapping.plot.width()) / (mapping.SpanY() / mapping.plot.height());
+}
+
+void Drag(QWidget *viewport, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QTest::mousePress(viewport, button, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, button, {}, to);
+}
+
+// Whether a pixel within `reach` of `at` has the colour.
+bool ColourNear(const QImage &image, QPointF at, const QColor &colour, int reach = 1)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint pixel(qRound(at.x()) + dx, qRound(at.y()) + dy);
+            if (image.rect().contains(pixel) && image.pixelColor(pixel).rgb() == colour.rgb())
+                return true;
+        }
+    return false;
+}
+} // namespace
+
+class TestFall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Worked out by hand from a = L - s, b = s with s = k × L / N.
+    void equationText_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ellipse") << "2" << 10 << 7 << "x²/0,6² + y²/1,4² = 1";
+        QTest::newRow("circle") << "3" << 4 << 2 << "x²/1,5² + y²/1,5² = 1";
+        QTest::newRow("at the foot") << "2" << 10 << 0 << "y = 0";
+        QTest::newRow("at the top") << "2" << 10 << 10 << "x = 0";
+        // k × (L / N) lands a unit of the last place above L and below it.
+        QTest::newRow("at the top, rounded over") << "0,1" << 3 << 3 << "x = 0";
+        QTest::newRow("at the top, rounded under") << "0,1" << 5 << 5 << "x = 0";
+        QTest::newRow("no ladder") << "0" << 10 << 3 << "x = 0, y = 0";
+        QTest::newRow("beyond the top") << "2" << 10 << 12 << "x²/0,4² + y²/2,4² = 1, x ≤ 0";
+        QTest::newRow("tiny") << "0,00002" << 2 << 1 << "x²/(1E-5)² + y²/(1E-5)² = 1";
+        QTest::newRow("large") << "3E20" << 3 << 1 << "x²/(2E20)² + y²/(1E20)² = 1";
+    }
+    void equationText()
+    {
+        QFETCH(QString, length);
+        QFETCH(int, steps);
+        QFETCH(int, step);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::German));
+        const Extended l = StrToFloat(length);
+        const model::Ladder ladder(l, model::StepSpacing(l, steps), step);
+        QCOMPARE(PathEquationText(model::PathEquationOf(ladder)), text);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(PathEquationText(model::PathEquationOf(ladder)),
+                 QString(text).replace(QRegularExpression(",(?=\\d)"), "."));
+    }
+
+    // The window's label follows the fields of the last «Моделировать», k > N included.
+    void equationLabelFollowsTheRun()
+    {
+        QLocale::setDefault(QLocale::c());
+        FallFixture form;
+        form.Action(FallView::Command::Equation)->trigger();
+        form.ClickSimulate();
+        QCOMPARE(form.Fall().EquationText(), QStringLiteral("x²/0.6² + y²/1.4² = 1"));
+        form.Retype(form->Edit6, QStringLiteral("9"));
+        form.ClickSimulate();
+        QCOMPARE(form.Fall().EquationText(), QStringLiteral("x²/0.2² + y²/1.8² = 1"));
+        // The step count lowered below the step number.
+        form.Retype(form->Edit2, QStringLiteral("5"));
+        form.ClickSimulate();
+        QCOMPARE(form.Fall().EquationText(), QStringLiteral("x²/1.6² + y²/3.6² = 1, x ≤ 0"));
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // Each drawn point and each chord's middle within half a pixel of the step's own path
+    // ((L - s) sin θ, s cos θ), worked out here in double; the paths span the sweep's tilts, one
+    // per step, and the two ends lie on the axes.
+    void everyStepPathLiesOnItsFormula()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        form.Action(FallView::Command::EveryStep)->trigger();
+        Settle();
+        const PlotMapping mapping = form.Mapping();
+        const auto paths = form.Fall().StepPaths(PlotScale(mapping));
+        QCOMPARE(paths.size(), std::size_t(11));
+        const double length = 2;
+        for (std::size_t step = 0; step < paths.size(); ++step) {
+            const double s = length * step / 10;
+            const double a = length - s;
+            const auto &path = paths[step];
+            QVERIFY(path.size() >= 2);
+            const auto onPath = [&](double x, double y) {
+                // The tilt whose point is nearest in direction, then the distance in pixels.
+                const double tilt = s == 0       ? std::asin(std::clamp(x / a, -1.0, 1.0))
+                                    : a == 0     ? std::acos(std::clamp(y / s, -1.0, 1.0))
+                                                 : std::atan2(x / a, y / s);
+                const QPointF exact =
+                    Pixel(mapping, a * std::sin(tilt), s * std::cos(tilt));
+                return QLineF(exact, Pixel(mapping, x, y)).length();
+            };
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                const double x = double(path[i].x), y = double(path[i].y);
+                QVERIFY2(onPath(x, y) < 0.5, qPrintable(QString::number(step)));
+                if (i > 0) {
+                    const double mx = (x + double(path[i - 1].x)) / 2;
+                    const double my = (y + double(path[i - 1].y)) / 2;
+                    QVERIFY2(onPath(mx, my) < 0.5, qPrintable(QString::number(step)));
+                }
+            }
+            const double first = 30 * DegreesToRadians, last = 90 * DegreesToRadians;
+            QVERIFY(QLineF(Pixel(mapping, double(path.front().x), double(path.front().y)),
+                           Pixel(mapping, a * std::sin(first), s * std::cos(first)))
+                        .length() < 0.5);
+            QVERIFY(QLineF(Pixel(mapping, double(path.back().x), double(path.back().y)),
+                           Pixel(mapping, a * std::sin(last), s * std::cos(last)))
+                        .length() < 0.5);
+        }
+        for (const model::Point &point : paths.front())
+            QCOMPARE(double(point.y), 0.0);
+        for (const model::Point &point : paths.back())
+            QVERIFY(std::abs(double(point.x)) < 1e-15);
+        // Still the one series, which the readout reads.
+        QCOMPARE(ChartInspector(*form->Chart1).Chart()->series().size(), 1);
+        QCOMPARE(form->Chart1->SeriesCount(), 1);
+        QCOMPARE(form->Series1->Count(), 61);
+    }
+
+    // A hundred and one paths at most, 0 and N among them, however many steps there are.
+    void everyStepShowsAtMostAHundredPaths()
+    {
+        const std::vector<int32_t> steps = model::ShownSteps(1'000'000, 100);
+        QCOMPARE(steps.size(), std::size_t(101));
+        QCOMPARE(steps.front(), 0);
+        QCOMPARE(steps.back(), 1'000'000);
+        QCOMPARE(steps[50], 500'000);
+        QCOMPARE(model::ShownSteps(3, 100), (std::vector<int32_t>{0, 1, 2, 3}));
+        QCOMPARE(model::ShownSteps(0, 100), (std::vector<int32_t>{0}));
+    }
+
+    // Every point of the dashed curve on x^(2/3) + y^(2/3) = L^(2/3); it bounds what the ladder
+    // sweeps, so every ladder position keeps on the corner's side of it and comes within a pixel.
+    void envelopeTouchesEveryLadderPosition()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        form.Action(FallView::Command::Envelope)->trigger();
+        Settle();
+        const PlotMapping mapping = form.Mapping();
+        const std::vector<model::Point> envelope =
+            form.Fall().EnvelopePoints(PlotScale(mapping));
+        QVERIFY(envelope.size() > 10);
+        const double length = 2;
+        for (const model::Point &point : envelope)
+            QVERIFY(std::abs(std::cbrt(std::pow(double(point.x), 2)) +
+                             std::cbrt(std::pow(double(point.y), 2)) -
+                             std::cbrt(length * length)) < 1e-12);
+        for (int degrees = 30; degrees < 90; ++degrees) {
+            const double tilt = degrees * DegreesToRadians;
+            const QLineF ladder(Pixel(mapping, length * std::sin(tilt), 0),
+                                Pixel(mapping, 0, length * std::cos(tilt)));
+            double nearest = 1e9;
+            for (const model::Point &point : envelope) {
+                const QPointF at = Pixel(mapping, double(point.x), double(point.y));
+                // Signed distance, positive beyond the ladder, away from the corner.
+                const QPointF normal(ladder.dy(), -ladder.dx());
+                const double beyond =
+                    QPointF::dotProduct(at - ladder.p1(), normal) / ladder.length();
+                const double corner =
+                    QPointF::dotProduct(Pixel(mapping, 0, 0) - ladder.p1(), normal) /
+                    ladder.length();
+                const double signedDistance = corner < 0 ? beyond : -beyond;
+                QVERIFY2(signedDistance > -0.5, qPrintable(QString::number(degrees)));
+                nearest = std::min(nearest, std::abs(signedDistance));
+            }
+            QVERIFY2(nearest < 1, qPrintable(QString::number(degrees)));
+        }
+    }
+
+    // The frame's ladder in the grabbed picture: its foot on the floor at L sin θ, its top on
+    // the wall at L cos θ, and the tracked step's marker on the curve's point of that tilt.
+    void animationFrameGeometryInPixels_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::newRow("start") << 0;
+        QTest::newRow("45 degrees") << 15;
+        QTest::newRow("70 degrees") << 40;
+    }
+    void animationFrameGeometryInPixels()
+    {
+        QFETCH(int, frame);
+        FallFixture form;
+        form.ClickSimulate();
+        form.Action(FallView::Command::Animation)->trigger();
+        Settle();
+        form.FocusChart();
+        for (int i = 0; i < frame; ++i)
+            form.Key(Qt::Key_Right);
+        QCOMPARE(form.Fall().Animation().Frame(), frame);
+        Settle();
+        const PlotMapping mapping = form.Mapping();
+        const double tilt = (30 + frame) * DegreesToRadians;
+        const double length = 2;
+        const QImage image = form.Viewport()->grab().toImage();
+        const QColor ladder(0, 0, 128);
+        QVERIFY(ColourNear(image, Pixel(mapping, length * std::sin(tilt), 0), ladder));
+        QVERIFY(ColourNear(image, Pixel(mapping, 0, length * std::cos(tilt)), ladder));
+        // The figure drawn: its ends on the axes, the marker on the series' point of the tilt.
+        const TChartReadout figure = form.Fall().FrameFigure();
+        const QPointF foot = Pixel(mapping, figure.segments[0].x1(), figure.segments[0].y1());
+        QVERIFY(QLineF(foot, Pixel(mapping, length * std::sin(tilt), 0)).length() < 0.5);
+        const QPointF marker = Pixel(mapping, figure.markers[0].x(), figure.markers[0].y());
+        const QPointF curve = form->Series1->Point(frame);
+        QVERIFY(QLineF(marker, Pixel(mapping, curve.x(), curve.y())).length() < 0.5);
+        QVERIFY(QLineF(marker, Pixel(mapping, 0.6 * std::sin(tilt), 1.4 * std::cos(tilt)))
+                    .length() < 0.5);
+        QVERIFY(ColourNear(image, marker + QPointF(3, 0), ladder));
+        // Eleven rungs, the ends included, along the ladder.
+        QCOMPARE(figure.rungs.size(), 11);
+        QCOMPARE(form.Fall().TiltText(), QStringLiteral("θ = %1°").arg(30 + frame));
+    }
+
+    // Equal scale: the same length per pixel on both axes, the wall and the floor in view,
+    // through a drag zoom, the wheel and a pan; off brings back the data's ranges.
+    void equalScaleSurvivesZoomAndPan()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        Settle();
+        const PlotBounds designed = form.Mapping();
+        QTest::keyClick(form.operator->(), Qt::Key_1, Qt::ControlModifier);
+        QVERIFY(form.Action(FallView::Command::EqualScale)->isChecked());
+        Settle();
+        PlotMapping mapping = form.Mapping();
+        QVERIFY(std::abs(UnitsPerPixelRatio(mapping) - 1) < 1e-9);
+        QVERIFY(mapping.minX < 0 && mapping.minY < 0);
+        QVERIFY(mapping.maxX >= 2 * std::sin(90 * DegreesToRadians));
+        QVERIFY(mapping.maxY >= 2 * std::cos(30 * DegreesToRadians));
+
+        const QRectF plot = ChartInspector(*form->Chart1).PlotInView();
+        const auto at = [&](double fx, double fy) {
+            return QPointF(plot.left() + fx * plot.width(), plot.top() + fy * plot.height())
+                .toPoint();
+        };
+        // A wide, flat rectangle: the view takes it in at equal scale.
+        const double unzoomedSpan = mapping.SpanX();
+        Drag(form.Viewport(), Qt::LeftButton, at(0.2, 0.3), at(0.7, 0.4));
+        Settle();
+        mapping = form.Mapping();
+        QVERIFY(std::abs(mapping.SpanX() - unzoomedSpan / 2) < unzoomedSpan * 0.01);
+        QVERIFY(std::abs(UnitsPerPixelRatio(mapping) - 1) < 1e-9);
+
+        QWheelEvent wheel(at(0.3, 0.6), form.Viewport()->mapToGlobal(at(0.3, 0.6)), QPoint(),
+                          QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.Viewport(), &wheel);
+        Settle();
+        QVERIFY(std::abs(UnitsPerPixelRatio(form.Mapping()) - 1) < 1e-9);
+
+        Drag(form.Viewport(), Qt::RightButton, at(0.5, 0.5), at(0.3, 0.8));
+        Settle();
+        QVERIFY(form.Mapping().minX != mapping.minX);
+        QVERIFY(std::abs(UnitsPerPixelRatio(form.Mapping()) - 1) < 1e-9);
+
+        form.Action(FallView::Command::EqualScale)->trigger();
+        Settle();
+        QCOMPARE(PlotBounds(form.Mapping()), designed);
+    }
+
+    // One pass in four seconds at ×1 whatever the number of tilts; the speed halves and doubles
+    // between ×0.25 and ×4.
+    void animationPlaysOnePassInFourSeconds_data()
+    {
+        QTest::addColumn<QString>("angleStep");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("lastTilt");
+        QTest::newRow("61 tilts") << "1" << 61 << "90";
+        // The 600,001st addition lands just above 90.
+        QTest::newRow("600,000 tilts") << "0,0001" << 600'000 << "89,9999";
+    }
+    void animationPlaysOnePassInFourSeconds()
+    {
+        QFETCH(QString, angleStep);
+        QFETCH(int, count);
+        QFETCH(QString, lastTilt);
+        QLocale::setDefault(QLocale(QLocale::German));
+        FallFixture form;
+        form.Retype(form->Edit4, angleStep);
+        form.ClickSimulate();
+        QCOMPARE(form->Series1->Count(), count);
+        form.Action(FallView::Command::Animation)->trigger();
+        form.FocusChart();
+        FallAnimation &animation = form.Fall().Animation();
+        form.Key(Qt::Key_Space);
+        QVERIFY(animation.Playing());
+        form.clock->Advance(1);
+        // A quarter of the way, within a tick of the screen.
+        const int quarter = (count - 1) / 4;
+        QVERIFY2(std::abs(animation.Frame() - quarter) <= (count - 1) / 240 + 1,
+                 qPrintable(QString::number(animation.Frame())));
+        form.clock->Advance(3.1);
+        QCOMPARE(animation.Frame(), count - 1);
+        QVERIFY(!animation.Playing());
+
+        // From the start again at ×2: done in two seconds.
+        form.Key(Qt::Key_Plus);
+        QCOMPARE(animation.Speed(), 2.0);
+        form.Key(Qt::Key_Space);
+        QCOMPARE(animation.Frame(), 0);
+        form.clock->Advance(2.05);
+        QCOMPARE(animation.Frame(), count - 1);
+        for (int i = 0; i < 5; ++i)
+            form.Key(Qt::Key_Plus);
+        QCOMPARE(animation.Speed(), 4.0);
+        for (int i = 0; i < 8; ++i)
+            form.Key(Qt::Key_Minus);
+        QCOMPARE(animation.Speed(), 0.25);
+        QCOMPARE(form.Fall().TiltText(), QStringLiteral("θ = %1°  ×0,25").arg(lastTilt));
+    }
+
+    // The keys while the chart has the focus: Space plays and pauses, arrows step one tilt, Home
+    // and End go to the ends; without the animation they do nothing.
+    void animationKeys()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        form.FocusChart();
+        FallAnimation &animation = form.Fall().Animation();
+        form.Key(Qt::Key_Right);
+        form.Key(Qt::Key_Space);
+        QCOMPARE(animation.Frame(), 0);
+        QVERIFY(!animation.Playing());
+
+        form.Action(FallView::Command::Animation)->trigger();
+        form.Key(Qt::Key_End);
+        QCOMPARE(animation.Frame(), 60);
+        form.Key(Qt::Key_Left);
+        form.Key(Qt::Key_Left);
+        QCOMPARE(animation.Frame(), 58);
+        QCOMPARE(form.Fall().TiltText(), QStringLiteral("θ = 88°"));
+        form.Key(Qt::Key_Home);
+        QCOMPARE(animation.Frame(), 0);
+        form.Key(Qt::Key_Left);
+        QCOMPARE(animation.Frame(), 0);
+        form.Key(Qt::Key_Space);
+        form.clock->Advance(0.5);
+        const int played = animation.Frame();
+        QVERIFY(played > 0);
+        form.Key(Qt::Key_Space);
+        QVERIFY(!animation.Playing());
+        form.clock->Advance(1);
+        QCOMPARE(animation.Frame(), played);
+        // A step while playing pauses there.
+        form.Key(Qt::Key_Space);
+        form.Key(Qt::Key_Right);
+        QVERIFY(!animation.Playing());
+        QCOMPARE(animation.Frame(), played + 1);
+        // A field keeps its own keys.
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_End);
+        QCOMPARE(animation.Frame(), played + 1);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // It stops on «Моделировать», on an error and when the window closes.
+    void animationStops_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Моделировать") << "simulate";
+        QTest::newRow("error") << "error";
+        QTest::newRow("close") << "close";
+    }
+    void animationStops()
+    {
+        QFETCH(QString, how);
+        FallFixture form;
+        form.ClickSimulate();
+        form.Action(FallView::Command::Animation)->trigger();
+        form.FocusChart();
+        form.Key(Qt::Key_Space);
+        form.clock->Advance(1);
+        QVERIFY(form.Fall().Animation().Playing());
+        if (how == "simulate") {
+            form.ClickSimulate();
+        } else if (how == "error") {
+            form.Retype(form->Edit1, QStringLiteral("x"));
+            QCOMPARE(form.TakeErrors().size(), 1);
+        } else {
+            form->close();
+        }
+        QVERIFY(!form.Fall().Animation().Playing());
+        const int frame = form.Fall().Animation().Frame();
+        form.clock->Advance(1);
+        QCOMPARE(form.Fall().Animation().Frame(), frame);
+    }
+
+    // At start-up every toggle is off; once chosen, each stays through «Моделировать».
+    void togglesStartOffAndKeepTheirState()
+    {
+        FallFixture form;
+        const FallView::Command toggles[] = {
+            FallView::Command::EqualScale, FallView::Command::Animation,
+            FallView::Command::EveryStep,  FallView::Command::Envelope,
+            FallView::Command::Equation,   FallView::Command::Compare};
+        for (const FallView::Command command : toggles) {
+            QVERIFY(form.Action(command)->isCheckable());
+            QVERIFY(!form.Action(command)->isChecked());
+        }
+        QVERIFY(!form.Action(FallView::Command::PlayPause)->isEnabled());
+        for (const FallView::Command command : toggles)
+            form.Action(command)->trigger();
+        form.ClickSimulate();
+        form.ClickSimulate();
+        for (const FallView::Command command : toggles)
+            QVERIFY(form.Action(command)->isChecked());
+        QVERIFY(form.Action(FallView::Command::PlayPause)->isEnabled());
+    }
+
+    // Up to five earlier curves, the newest first, each with its parameters in the legend after
+    // the current one's; off removes them, and they do not come back on.
+    void compareKeepsFiveEarlierRuns()
+    {
+        QLocale::setDefault(QLocale::c());
+        FallFixture form;
+        form.Action(FallView::Command::Compare)->trigger();
+        for (int step = 1; step <= 8; ++step) {
+            form.Retype(form->Edit6, QString::number(step));
+            form.ClickSimulate();
+        }
+        form.Retype(form->Edit3, QStringLiteral("45"));
+        form.Retype(form->Edit4, QStringLiteral("0.5"));
+        form.ClickSimulate();
+        QCOMPARE(form.Fall().EarlierRuns().size(), std::size_t(5));
+        QCOMPARE(form.Fall().LegendLines(),
+                 (QStringList{"L = 2; N = 10; k = 8; θ₀ = 45°; Δθ = 0.5°",
+                              "L = 2; N = 10; k = 8; θ₀ = 30°; Δθ = 1°",
+                              "L = 2; N = 10; k = 7; θ₀ = 30°; Δθ = 1°",
+                              "L = 2; N = 10; k = 6; θ₀ = 30°; Δθ = 1°",
+                              "L = 2; N = 10; k = 5; θ₀ = 30°; Δθ = 1°",
+                              "L = 2; N = 10; k = 4; θ₀ = 30°; Δθ = 1°"}));
+        // An earlier curve is drawn from its formula: the newest, in faded green, at a tilt
+        // before the current run's first, where the sky blue behind has more blue than green.
+        form.Action(FallView::Command::EqualScale)->trigger();
+        Settle();
+        const PlotMapping mapping = form.Mapping();
+        const QImage image = form.Viewport()->grab().toImage();
+        const double tilt = 35 * DegreesToRadians;
+        const QColor fadedGreen = image.pixelColor(
+            Pixel(mapping, (2 - 1.6) * std::sin(tilt), 1.6 * std::cos(tilt)).toPoint());
+        QVERIFY(fadedGreen.green() > fadedGreen.blue());
+
+        form.Action(FallView::Command::Compare)->trigger();
+        QVERIFY(form.Fall().EarlierRuns().empty());
+        form.ClickSimulate();
+        form.Action(FallView::Command::Compare)->trigger();
+        QCOMPARE(form.Fall().LegendLines().size(), 1);
+    }
+};
+
+LADDER_TEST_MAIN(TestFall)
+#include "tst_fall.moc"
