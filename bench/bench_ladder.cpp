@@ -1,7 +1,9 @@
 // The figures of `make bench`, printed as one table: the sweep beside a bare loop of its
 // arithmetic, painting the chart after sweeps of different sizes, a click to the painted chart,
-// the peak memory of the largest sweep, and the start-up beside a minimal chart program. The
-// last two run other programs of this folder as child processes.
+// the peak memory of the largest sweep, and the start-up beside a minimal chart program, then the
+// fall's view: an animation frame with every toggle on, and a click with every step's path on
+// beside one without. The memory and the start-up run other programs of this folder as child
+// processes.
 #include "SweepSetup.h"
 #include "model/ParallelSweep.h"
 #include "platform/TApplication.h"
@@ -39,6 +41,8 @@ const char *const LargeClickStep = "0.0000060000003";
 constexpr long long ScalingPoints = 6'000'001;
 constexpr long long MemoryPoints = MaxSweepPoints;
 constexpr int StartUpRuns = 61;
+// The longest sweep the program makes.
+constexpr long long FramePoints = MaxSweepPoints;
 
 TForm1 &Window()
 {
@@ -210,6 +214,98 @@ std::vector<int> ScalingCores()
     return cores;
 }
 
+// A window swept as SweptWindow's with every toggle of the fall's view on, five earlier curves
+// to compare with, and the animation shown.
+TForm1 &FallWindow(long long points)
+{
+    static std::map<long long, TForm1 *> windows;
+    TForm1 *&window = windows[points];
+    if (!window) {
+        window = &SweptWindow(points);
+        FallView &fall = *window->Fall;
+        for (const FallView::Command command :
+             {FallView::Command::EqualScale, FallView::Command::Animation,
+              FallView::Command::EveryStep, FallView::Command::Envelope,
+              FallView::Command::Equation, FallView::Command::Compare})
+            fall.Action(command)->trigger();
+        const model::Sweep sweep{window->StartAngle, window->AngleStep};
+        const FallRun run{{window->LadderLength, window->StepSpacing, window->StepNumber},
+                          window->StepCount,
+                          window->StepNumber,
+                          sweep,
+                          static_cast<int>(points)};
+        // The curve as it is, once more and kept as an earlier one each time.
+        for (int i = 0; i < FallView::MostEarlierRuns; ++i) {
+            fall.ClearRun();
+            fall.SetRun(run);
+        }
+        Settle();
+    }
+    return *window;
+}
+
+// The next frame of the animation painted, with the longest sweep and with 61 points by turns;
+// the latter's time is the counter Frame61.
+void AnimationFrame(benchmark::State &state)
+{
+    TForm1 &swept = FallWindow(state.range(0));
+    TForm1 &small = FallWindow(61);
+    const auto frame = [](TForm1 &form) {
+        FallAnimation &animation = form.Fall->Animation();
+        if (animation.Frame() + 1 >= animation.Frames()->Count())
+            animation.GoToStart();
+        // The frames of the long sweep are spaced like the short one's.
+        animation.Step(std::max(1, animation.Frames()->Count() / 61));
+        benchmark::DoNotOptimize(form.Chart1->grab());
+    };
+    double smallTime = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame(swept);
+        state.SetIterationTime(SecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        frame(small);
+        smallTime += SecondsSince(start);
+    }
+    state.counters["Frame61"] =
+        benchmark::Counter(smallTime * 1000, benchmark::Counter::kAvgIterations);
+    if (swept.Series1->Count() != state.range(0))
+        state.SkipWithError("the sweep made another number of points");
+}
+
+// A click to the painted chart with every step's path on, and one on a window without it by
+// turns; the latter's time is the counter Plain.
+void ClickWithEveryStep(benchmark::State &state)
+{
+    static TForm1 *windows[2] = {};
+    for (TForm1 *&window : windows)
+        if (!window) {
+            window = new TForm1();
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window))
+                qFatal("the window was never exposed");
+            window->Edit3->setText(QStringLiteral("30"));
+            window->Edit4->setText(QStringLiteral("0.00005999997"));
+        }
+    if (!windows[0]->Fall->Action(FallView::Command::EveryStep)->isChecked())
+        windows[0]->Fall->Action(FallView::Command::EveryStep)->trigger();
+    const auto click = [](TForm1 &form) {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        Settle();
+        benchmark::DoNotOptimize(form.Chart1->grab());
+        return SecondsSince(start);
+    };
+    double plain = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(click(*windows[0]));
+        plain += click(*windows[1]);
+    }
+    state.counters["Plain"] = benchmark::Counter(plain * 1000, benchmark::Counter::kAvgIterations);
+    if (windows[0]->Series1->Count() != ClickPoints)
+        state.SkipWithError("the click made another number of points");
+}
+
 void Register()
 {
     const auto common = [](benchmark::internal::Benchmark *benchmark) {
@@ -233,6 +329,12 @@ void Register()
     common(benchmark::RegisterBenchmark("ClickToPainted", ClickToPainted))
         ->Iterations(3)
         ->UseRealTime();
+    common(benchmark::RegisterBenchmark("AnimationFrame", AnimationFrame))
+        ->Arg(FramePoints)
+        ->UseManualTime();
+    common(benchmark::RegisterBenchmark("ClickWithEveryStep", ClickWithEveryStep))
+        ->Iterations(3)
+        ->UseManualTime();
 }
 
 // Keeps each benchmark's median, and says on stderr what has run.
@@ -512,6 +614,17 @@ int main(int argc, char *argv[])
                   Fixed(startUp.minimalMedian, 1) + " ms)",
               startUp.program / startUp.minimal, "≤ 1.30",
               startUp.program / startUp.minimal <= 1.3);
+    const std::string frameArg = std::to_string(FramePoints);
+    const double frame = time("AnimationFrame/" + frameArg);
+    const double smallFrame = time("Frame61/" + frameArg);
+    table.Row("Animation frame, every toggle on, " + Grouped(FramePoints) + " points",
+              Fixed(frame, 3) + " ms", "61 points " + Fixed(smallFrame, 3) + " ms",
+              frame / smallFrame, "≤ 2.00, < 8 ms", frame / smallFrame <= 2 && frame < 8);
+    const double everyStep = time("ClickWithEveryStep/");
+    const double plain = time("Plain/");
+    table.Row("Click to painted, " + Grouped(ClickPoints) + " points, «Все ступеньки» on",
+              Fixed(everyStep / 1000, 3) + " s", "off " + Fixed(plain / 1000, 3) + " s",
+              everyStep / plain, "≤ 1.05", everyStep / plain <= 1.05);
     // A missed target is in the table; only a figure that could not be measured fails the run.
     return collector.failed || table.Unmeasured() ? 1 : 0;
 }

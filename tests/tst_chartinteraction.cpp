@@ -892,13 +892,13 @@ private slots:
         QVERIFY(menu && menu->isVisible());
         QStringList texts;
         for (const QAction *action : menu->actions())
-            texts << (action->isSeparator() ? QStringLiteral("—") + action->text() : action->text());
+            texts << (action->isSeparator() ? QStringLiteral("—") + action->text()
+                                            : action->text());
         QCOMPARE(texts, (QStringList{"Копировать изображение", "Копировать данные", "—Вид",
                                      "Равный масштаб", "Анимация падения", "Все ступеньки",
                                      "Огибающая", "Уравнение", "Сравнивать с прежними",
                                      "Пуск / пауза", "Шаг назад", "Шаг вперёд", "В начало",
-                                     "В конец", "Быстрее", "Медленнее", "—",
-                                     "Сбросить масштаб"}));
+                                     "В конец", "Быстрее", "Медленнее", "—", "Сбросить масштаб"}));
     }
 
     // Every point as "x<Tab>y", in the series' order, reading back to the same doubles.

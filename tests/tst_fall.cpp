@@ -182,11 +182,10 @@ private slots:
             QVERIFY(path.size() >= 2);
             const auto onPath = [&](double x, double y) {
                 // The tilt whose point is nearest in direction, then the distance in pixels.
-                const double tilt = s == 0       ? std::asin(std::clamp(x / a, -1.0, 1.0))
-                                    : a == 0     ? std::acos(std::clamp(y / s, -1.0, 1.0))
-                                                 : std::atan2(x / a, y / s);
-                const QPointF exact =
-                    Pixel(mapping, a * std::sin(tilt), s * std::cos(tilt));
+                const double tilt = s == 0   ? std::asin(std::clamp(x / a, -1.0, 1.0))
+                                    : a == 0 ? std::acos(std::clamp(y / s, -1.0, 1.0))
+                                             : std::atan2(x / a, y / s);
+                const QPointF exact = Pixel(mapping, a * std::sin(tilt), s * std::cos(tilt));
                 return QLineF(exact, Pixel(mapping, x, y)).length();
             };
             for (std::size_t i = 0; i < path.size(); ++i) {
@@ -237,14 +236,13 @@ private slots:
         form.Action(FallView::Command::Envelope)->trigger();
         Settle();
         const PlotMapping mapping = form.Mapping();
-        const std::vector<model::Point> envelope =
-            form.Fall().EnvelopePoints(PlotScale(mapping));
+        const std::vector<model::Point> envelope = form.Fall().EnvelopePoints(PlotScale(mapping));
         QVERIFY(envelope.size() > 10);
         const double length = 2;
         for (const model::Point &point : envelope)
             QVERIFY(std::abs(std::cbrt(std::pow(double(point.x), 2)) +
-                             std::cbrt(std::pow(double(point.y), 2)) -
-                             std::cbrt(length * length)) < 1e-12);
+                             std::cbrt(std::pow(double(point.y), 2)) - std::cbrt(length * length)) <
+                    1e-12);
         for (int degrees = 30; degrees < 90; ++degrees) {
             const double tilt = degrees * DegreesToRadians;
             const QLineF ladder(Pixel(mapping, length * std::sin(tilt), 0),
@@ -302,8 +300,9 @@ private slots:
         const QPointF marker = Pixel(mapping, figure.markers[0].x(), figure.markers[0].y());
         const QPointF curve = form->Series1->Point(frame);
         QVERIFY(QLineF(marker, Pixel(mapping, curve.x(), curve.y())).length() < 0.5);
-        QVERIFY(QLineF(marker, Pixel(mapping, 0.6 * std::sin(tilt), 1.4 * std::cos(tilt)))
-                    .length() < 0.5);
+        QVERIFY(
+            QLineF(marker, Pixel(mapping, 0.6 * std::sin(tilt), 1.4 * std::cos(tilt))).length() <
+            0.5);
         QVERIFY(ColourNear(image, marker + QPointF(3, 0), ladder));
         // Eleven rungs, the ends included, along the ladder.
         QCOMPARE(figure.rungs.size(), 11);

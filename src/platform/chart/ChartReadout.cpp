@@ -66,7 +66,8 @@ void PaintFigure(QPainter &painter, const TChartReadout &figure,
         const QLineF ladder(toScene(figure.segments.front().p1()),
                             toScene(figure.segments.front().p2()));
         if (IsFinite(ladder.p1()) && IsFinite(ladder.p2()) && ladder.length() > 0) {
-            const QPointF across = QPointF(-ladder.dy(), ladder.dx()) * (RungHalf / ladder.length());
+            const QPointF across =
+                QPointF(-ladder.dy(), ladder.dx()) * (RungHalf / ladder.length());
             for (const QPointF &rung : figure.rungs) {
                 const QPointF at = toScene(rung);
                 if (IsFinite(at))

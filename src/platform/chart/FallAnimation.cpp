@@ -113,10 +113,9 @@ void FallAnimation::Tick()
     // The last frame whose time has come.
     const auto indices = std::views::iota(0, last + 1);
     const int frame =
-        static_cast<int>(std::ranges::partition_point(indices, [&](int i) {
-                             return frames_->Time(i) <= time;
-                         }) -
-                         indices.begin()) -
+        static_cast<int>(
+            std::ranges::partition_point(indices, [&](int i) { return frames_->Time(i) <= time; }) -
+            indices.begin()) -
         1;
     if (frame >= last) {
         frame_ = last;

@@ -34,8 +34,8 @@ QString PathEquationText(const model::PathEquation &equation)
         break;
     }
     // Beyond the top, L - s is negative: the same ellipse, on the far side of the wall.
-    QString text = QStringLiteral("x²/") + Squared(std::abs(equation.a)) + QStringLiteral(" + y²/") +
-                   Squared(equation.b) + QStringLiteral(" = 1");
+    QString text = QStringLiteral("x²/") + Squared(std::abs(equation.a)) +
+                   QStringLiteral(" + y²/") + Squared(equation.b) + QStringLiteral(" = 1");
     if (equation.a < 0)
         text += QStringLiteral(", x ≤ 0");
     return text;

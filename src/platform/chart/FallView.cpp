@@ -43,9 +43,8 @@ std::vector<model::Point> TrackedPath(const FallRun &run, model::TiltRange tilts
                                       const PlotScale &scale)
 {
     const model::Ladder &ladder = run.ladder;
-    return model::StepPath(
-        ladder.Length(), ladder.StepDistance(), tilts,
-        PathSamples(ladder.FreeLength(), ladder.StepDistance(), tilts, scale));
+    return model::StepPath(ladder.Length(), ladder.StepDistance(), tilts,
+                           PathSamples(ladder.FreeLength(), ladder.StepDistance(), tilts, scale));
 }
 } // namespace
 
@@ -56,8 +55,9 @@ FallView::FallView(TChart *chart)
     animation_.OnFrame = [this] { FrameShown(); };
     errorListener_ = Application->AddErrorListener([this] { Stop(); });
     chart_->installEventFilter(this);
-    chart_->SetLayers([this](QPainter &painter, const PlotScale &scale) { PaintBelow(painter, scale); },
-                      [this](QPainter &painter, const PlotScale &scale) { PaintAbove(painter, scale); });
+    chart_->SetLayers(
+        [this](QPainter &painter, const PlotScale &scale) { PaintBelow(painter, scale); },
+        [this](QPainter &painter, const PlotScale &scale) { PaintAbove(painter, scale); });
 }
 
 FallView::~FallView()

@@ -37,8 +37,7 @@ TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Exten
     if (stepCount > 0) {
         const Extended spacing = ladder.Length() / stepCount;
         for (const int32_t step : model::ShownSteps(stepCount, MostShownSteps))
-            figure.rungs << ToQPoint(
-                model::PointAlong(ladder.Length(), spacing * step, radians));
+            figure.rungs << ToQPoint(model::PointAlong(ladder.Length(), spacing * step, radians));
     }
     figure.markers << ToQPoint(pose.step);
     return figure;

@@ -246,7 +246,9 @@ void TChart::SetEqualScale(bool on, const PlotBounds &mustShow)
         return;
     equalScale_ = on;
     mustShow_ = mustShow;
-    ResetZoom();
+    // A refresh on its way fits the new data anyway.
+    if (!refreshPending_)
+        ResetZoom();
 }
 
 void TChart::SetFirstSeriesFaded(bool faded)
