@@ -84,6 +84,31 @@ double UnitsPerPixelRatio(const PlotMapping &mapping)
     return (mapping.SpanX() / mapping.plot.width()) / (mapping.SpanY() / mapping.plot.height());
 }
 
+// How far in pixels the drawn path of the step at distance s strays from ((L - s) sin θ, s cos θ),
+// worked out here in double: the farthest of its points and its chords' middles.
+double StrayFromStepPath(const PlotMapping &mapping, const std::vector<model::Point> &path,
+                         double length, double s)
+{
+    const double a = length - s;
+    const auto stray = [&](double x, double y) {
+        // The tilt whose point lies in the same direction, then the distance in pixels.
+        const double tilt = s == 0   ? std::asin(std::clamp(x / a, -1.0, 1.0))
+                            : a == 0 ? std::acos(std::clamp(y / s, -1.0, 1.0))
+                                     : std::atan2(x / a, y / s);
+        return QLineF(Pixel(mapping, a * std::sin(tilt), s * std::cos(tilt)), Pixel(mapping, x, y))
+            .length();
+    };
+    double farthest = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const double x = double(path[i].x), y = double(path[i].y);
+        farthest = std::max(farthest, stray(x, y));
+        if (i > 0)
+            farthest = std::max(
+                farthest, stray((x + double(path[i - 1].x)) / 2, (y + double(path[i - 1].y)) / 2));
+    }
+    return farthest;
+}
+
 void Drag(QWidget *viewport, Qt::MouseButton button, QPoint from, QPoint to)
 {
     QTest::mousePress(viewport, button, {}, from);
@@ -162,14 +187,15 @@ private slots:
         QVERIFY(form.errors.isEmpty());
     }
 
-    // Each drawn point and each chord's middle within half a pixel of the step's own path
-    // ((L - s) sin θ, s cos θ), worked out here in double; the paths span the sweep's tilts, one
-    // per step, and the two ends lie on the axes.
+    // Each drawn point and each chord's middle within half a pixel of the step's own path; with
+    // equal scale the view takes in every path whole, so each spans the sweep's tilts, and the
+    // two ends lie on the axes.
     void everyStepPathLiesOnItsFormula()
     {
         FallFixture form;
         form.ClickSimulate();
         form.Action(FallView::Command::EveryStep)->trigger();
+        form.Action(FallView::Command::EqualScale)->trigger();
         Settle();
         const PlotMapping mapping = form.Mapping();
         const auto paths = form.Fall().StepPaths(PlotScale(mapping));
@@ -180,23 +206,8 @@ private slots:
             const double a = length - s;
             const auto &path = paths[step];
             QVERIFY(path.size() >= 2);
-            const auto onPath = [&](double x, double y) {
-                // The tilt whose point is nearest in direction, then the distance in pixels.
-                const double tilt = s == 0   ? std::asin(std::clamp(x / a, -1.0, 1.0))
-                                    : a == 0 ? std::acos(std::clamp(y / s, -1.0, 1.0))
-                                             : std::atan2(x / a, y / s);
-                const QPointF exact = Pixel(mapping, a * std::sin(tilt), s * std::cos(tilt));
-                return QLineF(exact, Pixel(mapping, x, y)).length();
-            };
-            for (std::size_t i = 0; i < path.size(); ++i) {
-                const double x = double(path[i].x), y = double(path[i].y);
-                QVERIFY2(onPath(x, y) < 0.5, qPrintable(QString::number(step)));
-                if (i > 0) {
-                    const double mx = (x + double(path[i - 1].x)) / 2;
-                    const double my = (y + double(path[i - 1].y)) / 2;
-                    QVERIFY2(onPath(mx, my) < 0.5, qPrintable(QString::number(step)));
-                }
-            }
+            QVERIFY2(StrayFromStepPath(mapping, path, length, s) < 0.5,
+                     qPrintable(QString::number(step)));
             const double first = 30 * DegreesToRadians, last = 90 * DegreesToRadians;
             QVERIFY(QLineF(Pixel(mapping, double(path.front().x), double(path.front().y)),
                            Pixel(mapping, a * std::sin(first), s * std::cos(first)))
@@ -234,6 +245,8 @@ private slots:
         FallFixture form;
         form.ClickSimulate();
         form.Action(FallView::Command::Envelope)->trigger();
+        // Where the view takes in the whole envelope.
+        form.Action(FallView::Command::EqualScale)->trigger();
         Settle();
         const PlotMapping mapping = form.Mapping();
         const std::vector<model::Point> envelope = form.Fall().EnvelopePoints(PlotScale(mapping));
@@ -480,6 +493,45 @@ private slots:
         const int frame = form.Fall().Animation().Frame();
         form.clock->Advance(1);
         QCOMPARE(form.Fall().Animation().Frame(), frame);
+    }
+
+    // Zoomed in a millionfold, the paths are drawn over the part that shows, still within half a
+    // pixel, and reach across the plot; the picture comes with every toggle on.
+    void deepZoomDrawsTheVisiblePartExactly()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        for (const FallView::Command command :
+             {FallView::Command::EqualScale, FallView::Command::Animation,
+              FallView::Command::EveryStep, FallView::Command::Envelope,
+              FallView::Command::Equation, FallView::Command::Compare})
+            form.Action(command)->trigger();
+        form.ClickSimulate();
+        Settle();
+        // About the tracked step's point at 60 degrees.
+        const double tilt = 60 * DegreesToRadians;
+        const QPointF aim(0.6 * std::sin(tilt), 1.4 * std::cos(tilt));
+        for (int i = 0; i < 60; ++i) {
+            // Following the point, as the equal scale moves it a little at each step.
+            const QPoint at =
+                (Pixel(form.Mapping(), aim.x(), aim.y()) / form.Viewport()->devicePixelRatioF())
+                    .toPoint();
+            QWheelEvent wheel(at, form.Viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.Viewport(), &wheel);
+            Settle();
+        }
+        const PlotMapping mapping = form.Mapping();
+        QVERIFY(mapping.SpanX() < 2e-6);
+        const auto paths = form.Fall().StepPaths(PlotScale(mapping));
+        const auto &tracked = paths[7];
+        QVERIFY(tracked.size() >= 2);
+        QVERIFY(StrayFromStepPath(mapping, tracked, 2, 1.4) < 0.5);
+        const QLineF across(Pixel(mapping, double(tracked.front().x), double(tracked.front().y)),
+                            Pixel(mapping, double(tracked.back().x), double(tracked.back().y)));
+        QVERIFY(across.length() > mapping.plot.width() / 2);
+        QVERIFY(!form.Viewport()->grab().toImage().isNull());
+        QVERIFY(form.errors.isEmpty());
     }
 
     // At start-up every toggle is off; once chosen, each stays through «Моделировать».

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace model {
 
@@ -18,7 +19,49 @@ template <class PointAt> std::vector<Point> Sampled(TiltRange tilts, int samples
         path.push_back(point(first + span * i / (samples - 1)));
     return path;
 }
+
+// Where u = sin r or cos r may lie for coefficient × uᵖ to fall within [low, high]: its bounds
+// within [-1, 1], none when no u there does.
+std::optional<std::pair<Extended, Extended>> UnitRange(Extended coefficient, int power,
+                                                       Extended low, Extended high)
+{
+    if (coefficient == 0)
+        return low <= 0 && high >= 0 ? std::optional(std::pair<Extended, Extended>(-1, 1))
+                                     : std::nullopt;
+    const auto root = [power](Extended v) { return power == 3 ? std::cbrt(v) : v; };
+    Extended from = root(low / coefficient);
+    Extended to = root(high / coefficient);
+    if (coefficient < 0)
+        std::swap(from, to);
+    if (from > 1 || to < -1)
+        return std::nullopt;
+    return std::pair<Extended, Extended>(std::max<Extended>(from, -1), std::min<Extended>(to, 1));
+}
 } // namespace
+
+std::optional<TiltRange> TiltsWithin(Extended a, Extended b, int power, TiltRange tilts,
+                                     const Box &box)
+{
+    const auto sines = UnitRange(a, power, box.minX, box.maxX);
+    const auto cosines = UnitRange(b, power, box.minY, box.maxY);
+    if (!sines || !cosines)
+        return std::nullopt;
+    // The sine grows with the tilt and the cosine falls; a bound at ±1 is no bound, so the
+    // tilts a little beyond 90 stay in. Degrees and radians convert as the paths' tilts do.
+    Extended first = tilts.first;
+    Extended last = tilts.last;
+    if (sines->first > -1)
+        first = std::max(first, RadToDeg(std::asin(sines->first)));
+    if (sines->second < 1)
+        last = std::min(last, RadToDeg(std::asin(sines->second)));
+    if (cosines->second < 1)
+        first = std::max(first, RadToDeg(std::acos(cosines->second)));
+    if (cosines->first > -1)
+        last = std::min(last, RadToDeg(std::acos(cosines->first)));
+    if (first > last)
+        return std::nullopt;
+    return TiltRange{first, last};
+}
 
 TiltRange SweepTilts(const Sweep &sweep, int count)
 {

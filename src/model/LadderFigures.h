@@ -7,6 +7,7 @@
 #include "model/Ladder.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace model {
@@ -31,6 +32,22 @@ std::vector<Point> StepPath(Extended length, Extended distance, TiltRange tilts,
 // (L sin³ r, L cos³ r), the point where the ladder at the tilt r touches it.
 Point EnvelopeAt(Extended length, Extended radians);
 std::vector<Point> EnvelopePath(Extended length, TiltRange tilts, int samples);
+
+// A box of values, for what of a path shows on a plot.
+struct Box
+{
+    Extended minX = 0;
+    Extended maxX = 0;
+    Extended minY = 0;
+    Extended maxY = 0;
+};
+
+// The tilts, among these, whose points (a sinᵖ r, b cosᵖ r) lie in the box, for p = 1 (a step's
+// path) or 3 (the envelope, a = b = L); none when no point does. The tilts are in degrees from 0
+// to a little beyond 90, where such a path runs one way across the box, so its points there are
+// one stretch of tilts.
+std::optional<TiltRange> TiltsWithin(Extended a, Extended b, int power, TiltRange tilts,
+                                     const Box &box);
 
 // The steps 0 to N, or, for more than `most` of them, `most` + 1 spread evenly with 0 and N among
 // them: as many as a drawing can tell apart.

@@ -39,12 +39,30 @@ PlotBounds LadderExtent(const FallRun &run)
     return {0, static_cast<double>(last.foot.x), 0, static_cast<double>(first.top.y)};
 }
 
+// The values the plot shows.
+model::Box Shown(const PlotScale &scale)
+{
+    const PlotMapping &mapping = scale.Mapping();
+    return {mapping.minX, mapping.maxX, mapping.minY, mapping.maxY};
+}
+
+// The path ((L - s) sin r, s cos r) over the part of these tilts that shows on the plot, with
+// chords of about two of its pixels.
+std::vector<model::Point> VisibleStepPath(Extended length, Extended distance,
+                                          model::TiltRange tilts, const PlotScale &scale)
+{
+    const Extended free = length - distance;
+    const std::optional<model::TiltRange> shown =
+        model::TiltsWithin(free, distance, 1, tilts, Shown(scale));
+    if (!shown)
+        return {};
+    return model::StepPath(length, distance, *shown, PathSamples(free, distance, *shown, scale));
+}
+
 std::vector<model::Point> TrackedPath(const FallRun &run, model::TiltRange tilts,
                                       const PlotScale &scale)
 {
-    const model::Ladder &ladder = run.ladder;
-    return model::StepPath(ladder.Length(), ladder.StepDistance(), tilts,
-                           PathSamples(ladder.FreeLength(), ladder.StepDistance(), tilts, scale));
+    return VisibleStepPath(run.ladder.Length(), run.ladder.StepDistance(), tilts, scale);
 }
 } // namespace
 
@@ -246,9 +264,7 @@ std::vector<std::vector<model::Point>> FallView::StepPaths(const PlotScale &scal
     const Extended spacing = length / run_.stepCount;
     const model::TiltRange tilts = run_.Tilts();
     for (const int32_t step : model::ShownSteps(run_.stepCount, MostShownSteps)) {
-        const Extended distance = spacing * step;
-        paths.push_back(model::StepPath(length, distance, tilts,
-                                        PathSamples(length - distance, distance, tilts, scale)));
+        paths.push_back(VisibleStepPath(length, spacing * step, tilts, scale));
     }
     return paths;
 }
@@ -258,8 +274,11 @@ std::vector<model::Point> FallView::EnvelopePoints(const PlotScale &scale) const
     if (!hasRun_)
         return {};
     const Extended length = run_.ladder.Length();
-    const model::TiltRange tilts = run_.Tilts();
-    return model::EnvelopePath(length, tilts, PathSamples(length, length, tilts, scale));
+    const std::optional<model::TiltRange> shown =
+        model::TiltsWithin(length, length, 3, run_.Tilts(), Shown(scale));
+    if (!shown)
+        return {};
+    return model::EnvelopePath(length, *shown, PathSamples(length, length, *shown, scale));
 }
 
 void FallView::UpdateBelowCache(const PlotScale &scale)
