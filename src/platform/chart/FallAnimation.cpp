@@ -3,7 +3,6 @@
 #include "platform/chart/AnimationClock.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 SweepFrames::SweepFrames(Extended startAngle, Extended angleStep, int count, double seconds)
@@ -110,13 +109,20 @@ void FallAnimation::Tick()
 {
     const double time = anchorTime_ + (clock_->Now() - anchorClock_) * speed_;
     const int last = frames_->Count() - 1;
-    // The last frame whose time has come.
-    const auto indices = std::views::iota(0, last + 1);
-    const int frame =
-        static_cast<int>(
-            std::ranges::partition_point(indices, [&](int i) { return frames_->Time(i) <= time; }) -
-            indices.begin()) -
-        1;
+    // The last frame whose time has come, by halving: the times ascend. (std::ranges'
+    // partition_point over an iota view does not compile with clang 14 and GCC 12's library.)
+    int first = 0;
+    int count = last + 1;
+    while (count > 0) {
+        const int half = count / 2;
+        if (frames_->Time(first + half) <= time) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    const int frame = first - 1;
     if (frame >= last) {
         frame_ = last;
         Pause();
