@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -90,32 +91,39 @@ void FallView::MakeCommands()
         Command command;
         const char16_t *text;
         QKeySequence key;
+        // What a player's command does; a toggle's effect follows its state (Toggled).
+        std::function<void()> run;
     };
-    // The toggles work from anywhere in the window; the animation's keys while the chart has
-    // the focus, where they do not take a field's own keys.
+    // The toggles work from anywhere in the window; the player's keys while the chart has the
+    // focus, where they do not take a field's own keys.
     const Spec toggles[] = {
-        {Command::EqualScale, u"Равный масштаб", QKeySequence(Qt::CTRL | Qt::Key_1)},
-        {Command::Animation, u"Анимация падения", QKeySequence(Qt::CTRL | Qt::Key_2)},
-        {Command::EveryStep, u"Все ступеньки", QKeySequence(Qt::CTRL | Qt::Key_3)},
-        {Command::Envelope, u"Огибающая", QKeySequence(Qt::CTRL | Qt::Key_4)},
-        {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5)},
-        {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6)},
+        {Command::EqualScale, u"Равный масштаб", QKeySequence(Qt::CTRL | Qt::Key_1), {}},
+        {Command::Animation, u"Анимация падения", QKeySequence(Qt::CTRL | Qt::Key_2), {}},
+        {Command::EveryStep, u"Все ступеньки", QKeySequence(Qt::CTRL | Qt::Key_3), {}},
+        {Command::Envelope, u"Огибающая", QKeySequence(Qt::CTRL | Qt::Key_4), {}},
+        {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5), {}},
+        {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6), {}},
     };
     const Spec player[] = {
-        {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space)},
-        {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left)},
-        {Command::StepForward, u"Шаг вперёд", QKeySequence(Qt::Key_Right)},
-        {Command::ToStart, u"В начало", QKeySequence(Qt::Key_Home)},
-        {Command::ToEnd, u"В конец", QKeySequence(Qt::Key_End)},
-        {Command::Faster, u"Быстрее", QKeySequence(Qt::Key_Plus)},
-        {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus)},
+        {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space),
+         [this] { animation_.PlayPause(); }},
+        {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left),
+         [this] { animation_.Step(-1); }},
+        {Command::StepForward, u"Шаг вперёд", QKeySequence(Qt::Key_Right),
+         [this] { animation_.Step(1); }},
+        {Command::ToStart, u"В начало", QKeySequence(Qt::Key_Home),
+         [this] { animation_.GoToStart(); }},
+        {Command::ToEnd, u"В конец", QKeySequence(Qt::Key_End), [this] { animation_.GoToEnd(); }},
+        {Command::Faster, u"Быстрее", QKeySequence(Qt::Key_Plus), [this] { animation_.Faster(); }},
+        {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus),
+         [this] { animation_.Slower(); }},
     };
     QList<QAction *> group;
-    const auto make = [&](const Spec &spec, bool checkable) {
+    const auto make = [&](const Spec &spec, bool toggle) {
         auto *action = new QAction(QString::fromUtf16(spec.text), this);
         action->setShortcut(spec.key);
-        action->setCheckable(checkable);
-        action->setShortcutContext(checkable ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+        action->setCheckable(toggle);
+        action->setShortcutContext(toggle ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
         actions_[static_cast<int>(spec.command)] = action;
         group << action;
         return action;
@@ -123,21 +131,12 @@ void FallView::MakeCommands()
     for (const Spec &spec : toggles)
         connect(make(spec, true), &QAction::toggled, this,
                 [this, command = spec.command] { Application->Guard([&] { Toggled(command); }); });
-    const auto play = [this](Command command, void (FallAnimation::*function)()) {
-        connect(Action(command), &QAction::triggered, this,
-                [this, function] { Application->Guard([&] { (animation_.*function)(); }); });
-    };
-    for (const Spec &spec : player)
-        make(spec, false)->setEnabled(false);
-    play(Command::PlayPause, &FallAnimation::PlayPause);
-    play(Command::ToStart, &FallAnimation::GoToStart);
-    play(Command::ToEnd, &FallAnimation::GoToEnd);
-    play(Command::Faster, &FallAnimation::Faster);
-    play(Command::Slower, &FallAnimation::Slower);
-    connect(Action(Command::StepBack), &QAction::triggered, this,
-            [this] { Application->Guard([&] { animation_.Step(-1); }); });
-    connect(Action(Command::StepForward), &QAction::triggered, this,
-            [this] { Application->Guard([&] { animation_.Step(1); }); });
+    for (const Spec &spec : player) {
+        QAction *action = make(spec, false);
+        // Until the animation is on.
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [run = spec.run] { Application->Guard(run); });
+    }
     chart_->AddCommandGroup(QStringLiteral("Вид"), group);
 }
 
@@ -156,12 +155,12 @@ void FallView::Toggled(Command command)
     if (command == Command::Compare && !On(Command::Compare))
         earlier_.clear();
     if (command == Command::Animation) {
-        const bool playing = On(Command::Animation);
-        if (!playing)
+        const bool shown = On(Command::Animation);
+        if (!shown)
             animation_.GoToStart();
         for (int c = static_cast<int>(Command::PlayPause); c < CommandCount; ++c)
-            actions_[c]->setEnabled(playing);
-        chart_->SetFirstSeriesFaded(playing);
+            actions_[c]->setEnabled(shown);
+        chart_->SetFirstSeriesFaded(shown);
     }
     below_.valid = false;
     ApplyScale();
