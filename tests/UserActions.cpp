@@ -233,6 +233,17 @@ QPointF DecodePoint(ByteSource &source)
     return {x, fraction()};
 }
 
+// The menu's commands in the order it shows them, without the separators between the groups.
+QList<QAction *> MenuCommands(const QMenu &menu)
+{
+    QList<QAction *> commands;
+    for (QAction *action : menu.actions()) {
+        if (!action->isSeparator())
+            commands << action;
+    }
+    return commands;
+}
+
 QString Escaped(const QString &text)
 {
     QString out = QStringLiteral("\"");
@@ -509,7 +520,7 @@ void WindowSession::Run(const UserAction &action)
         QTest::mouseClick(chart, Qt::RightButton, {}, onChart(action.from));
         QMenu *menu = ChartInspector(*form_->Chart1).ContextMenu();
         if (menu && menu->isVisible() && action.count < MenuItemCount) {
-            QAction *item = menu->actions().value(action.count);
+            QAction *item = MenuCommands(*menu).value(action.count);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         }
         break;

@@ -890,15 +890,20 @@ private slots:
         }
         QMenu *menu = ChartInspector(chart).ContextMenu();
         QVERIFY(menu && menu->isVisible());
-        QStringList texts;
-        for (const QAction *action : menu->actions())
-            texts << (action->isSeparator() ? QStringLiteral("—") + action->text()
-                                            : action->text());
-        QCOMPARE(texts, (QStringList{"Копировать изображение", "Копировать данные", "—Вид",
-                                     "Равный масштаб", "Анимация падения", "Все ступеньки",
-                                     "Огибающая", "Уравнение", "Сравнивать с прежними",
-                                     "Пуск / пауза", "Шаг назад", "Шаг вперёд", "В начало",
-                                     "В конец", "Быстрее", "Медленнее", "—", "Сбросить масштаб"}));
+        const auto textsOf = [](const QMenu &shown) {
+            QStringList texts;
+            for (const QAction *action : shown.actions())
+                texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+            return texts;
+        };
+        QCOMPARE(textsOf(*menu), (QStringList{"Копировать изображение", "Копировать данные", "—",
+                                              "Вид", "—", "Сбросить масштаб"}));
+        const QMenu *view = menu->actions()[3]->menu();
+        QVERIFY(view);
+        QCOMPARE(textsOf(*view), (QStringList{"Равный масштаб", "Анимация падения", "Все ступеньки",
+                                              "Огибающая", "Уравнение", "Сравнивать с прежними",
+                                              "—", "Пуск / пауза", "Шаг назад", "Шаг вперёд",
+                                              "В начало", "В конец", "Быстрее", "Медленнее"}));
     }
 
     // Every point as "x<Tab>y", in the series' order, reading back to the same doubles.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chart/AxisRanges.h"
+#include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartView.h"
 #include "platform/chart/TChart.h"
 
@@ -34,7 +35,7 @@ public:
     // The index in the first series of the point the readout shows, -1 while it is hidden.
     int ReadoutIndex() const { return chart_.readoutIndex_; }
     // The chart's menu, made when first opened.
-    QMenu *ContextMenu() const { return chart_.menu_; }
+    QMenu *ContextMenu() const { return chart_.commands_->MenuIfMade(); }
 
 private:
     const TChart &chart_;

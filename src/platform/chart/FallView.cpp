@@ -2,6 +2,7 @@
 
 #include "platform/TApplication.h"
 #include "platform/chart/AnimationClock.h"
+#include "platform/chart/ChartCommands.h"
 #include "platform/chart/FallTexts.h"
 #include "platform/chart/LadderDrawing.h"
 #include "platform/chart/TChart.h"
@@ -118,26 +119,26 @@ void FallView::MakeCommands()
         {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus),
          [this] { animation_.Slower(); }},
     };
-    QList<QAction *> group;
-    const auto make = [&](const Spec &spec, bool toggle) {
-        auto *action = new QAction(QString::fromUtf16(spec.text), this);
-        action->setShortcut(spec.key);
-        action->setCheckable(toggle);
-        action->setShortcutContext(toggle ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-        actions_[static_cast<int>(spec.command)] = action;
-        group << action;
-        return action;
-    };
-    for (const Spec &spec : toggles)
-        connect(make(spec, true), &QAction::toggled, this,
-                [this, command = spec.command] { Application->Guard([&] { Toggled(command); }); });
+    using Group = ChartCommands::Group;
+    ChartCommands &commands = chart_->Commands();
+    for (const Spec &spec : toggles) {
+        actions_[static_cast<int>(spec.command)] =
+            commands.Add({.group = Group::View,
+                          .text = QString::fromUtf16(spec.text),
+                          .shortcut = spec.key,
+                          .checkable = true},
+                         [this, command = spec.command] { Toggled(command); });
+    }
     for (const Spec &spec : player) {
-        QAction *action = make(spec, false);
+        QAction *action = commands.Add({.group = Group::Playback,
+                                        .text = QString::fromUtf16(spec.text),
+                                        .shortcut = spec.key,
+                                        .context = Qt::WidgetWithChildrenShortcut},
+                                       spec.run);
         // Until the animation is on.
         action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [run = spec.run] { Application->Guard(run); });
+        actions_[static_cast<int>(spec.command)] = action;
     }
-    chart_->AddCommandGroup(QStringLiteral("Вид"), group);
 }
 
 bool FallView::On(Command command) const

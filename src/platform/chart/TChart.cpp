@@ -5,6 +5,7 @@
 #include "platform/Bevels.h"
 #include "platform/TApplication.h"
 #include "platform/chart/AxisRanges.h"
+#include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartLayer.h"
 #include "platform/chart/ChartView.h"
@@ -53,7 +54,8 @@ TChart::TChart(QWidget *parent)
     : QWidget(parent), chart_(new QChart()), axisX_(new QCategoryAxis(chart_)),
       axisY_(new QCategoryAxis(chart_)),
       view_(new ChartView(
-          chart_, *this, [this](QPainter &painter) { DrawReadout(painter); }, this))
+          chart_, *this, [this](QPainter &painter) { DrawReadout(painter); }, this)),
+      commands_(new ChartCommands(*this))
 {
     chart_->setBackgroundRoundness(0);
     chart_->setDropShadowEnabled(false);
@@ -72,6 +74,17 @@ TChart::TChart(QWidget *parent)
     // Zooming and resizing change which points show on which pixels.
     connect(chart_, &QChart::plotAreaChanged, this, &TChart::PlotAreaChanged);
     connect(ranges_, &AxisRanges::movedElsewhere, this, &TChart::LayOut);
+    AddCommands();
+}
+
+void TChart::AddCommands()
+{
+    using Group = ChartCommands::Group;
+    commands_->Add({Group::Output, QStringLiteral("Копировать изображение"), QKeySequence::Copy,
+                    Qt::WidgetWithChildrenShortcut},
+                   [this] { CopyImage(); });
+    commands_->Add({Group::Output, QStringLiteral("Копировать данные")}, [this] { CopyData(); });
+    commands_->Add({Group::Zoom, QStringLiteral("Сбросить масштаб")}, [this] { ResetZoom(); });
 }
 
 TChart::~TChart() = default;
@@ -288,33 +301,10 @@ void TChart::UpdateLayers()
     view_->viewport()->update();
 }
 
-void TChart::AddCommandGroup(const QString &title, const QList<QAction *> &actions)
-{
-    addActions(actions);
-    commandGroups_.emplace_back(title, actions);
-}
-
 void TChart::ShowMenu(const QPoint &globalPosition)
 {
     HideReadout();
-    if (!menu_) {
-        menu_ = new QMenu(this);
-        const auto add = [this](const QString &text, void (TChart::*command)()) {
-            connect(menu_->addAction(text), &QAction::triggered, this, [this, command] {
-                Application->Guard([this, command] { (this->*command)(); });
-            });
-        };
-        add(QStringLiteral("Копировать изображение"), &TChart::CopyImage);
-        add(QStringLiteral("Копировать данные"), &TChart::CopyData);
-        for (const auto &[title, actions] : commandGroups_) {
-            menu_->addSection(title);
-            menu_->addActions(actions);
-        }
-        if (!commandGroups_.empty())
-            menu_->addSeparator();
-        add(QStringLiteral("Сбросить масштаб"), &TChart::ResetZoom);
-    }
-    menu_->popup(globalPosition);
+    commands_->Menu()->popup(globalPosition);
 }
 
 void TChart::CopyImage()

@@ -15,13 +15,12 @@
 #include <vector>
 
 class AxisRanges;
+class ChartCommands;
 class ChartLayer;
 class ChartView;
-class QAction;
 class QCategoryAxis;
 class QChart;
 class QLineSeries;
-class QMenu;
 class QPainter;
 class TLineSeries;
 
@@ -51,8 +50,10 @@ public:
     // Brings what Qt Charts draws up to date with the series now, instead of in the event loop.
     void Refresh();
 
-    // The commands of the chart's menu. ResetZoom: back to the ranges of the data, or 0 to 1
-    // without any.
+    // Its commands, for the menu, the shortcuts and the icon strip; owners add their own.
+    ChartCommands &Commands() const { return *commands_; }
+
+    // The built-in commands. ResetZoom: back to the ranges of the data, or 0 to 1 without any.
     void ResetZoom() override;
     // The chart as a picture, without the readout, to the clipboard.
     void CopyImage();
@@ -71,9 +72,6 @@ public:
     void SetEqualScale(bool on, const PlotBounds &mustShow = {});
     // The first series drawn faint, while another drawing traces it.
     void SetFirstSeriesFaded(bool faded);
-
-    // Commands of the menu under a heading, their shortcuts working on the chart.
-    void AddCommandGroup(const QString &title, const QList<QAction *> &actions);
 
     ReadoutHandler OnReadout;
     // What the readout shows: "x = ", "y = " and the lines of OnReadout.
@@ -95,6 +93,7 @@ private:
             PostRefresh();
     }
     void PostRefresh();
+    void AddCommands();
     // Hands each series' points for the current plot to Qt Charts, unless that is done already.
     void Reduce();
     void LayOut();
@@ -131,8 +130,7 @@ private:
     std::vector<SeriesPair> series_;
     PlotMapping reducedFor_;
     bool refreshPending_ = false;
-    QMenu *menu_ = nullptr;
-    std::vector<std::pair<QString, QList<QAction *>>> commandGroups_;
+    ChartCommands *commands_;
 
     ChartLayer *below_ = nullptr;
     ChartLayer *above_ = nullptr;

@@ -1,0 +1,83 @@
+#include "platform/chart/ChartCommands.h"
+
+#include "platform/TApplication.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+const QString ViewMenuTitle = QStringLiteral("Вид");
+} // namespace
+
+ChartCommands::ChartCommands(QWidget &owner) : QObject(&owner), owner_(owner) {}
+
+QAction *ChartCommands::Add(const Command &command, std::function<void()> run)
+{
+    auto *action = new QAction(command.text, &owner_);
+    action->setShortcut(command.shortcut);
+    action->setShortcutContext(command.context);
+    if (!command.icon.isEmpty())
+        action->setIcon(QIcon(command.icon));
+    if (!command.toolTip.isEmpty())
+        action->setToolTip(command.toolTip);
+    action->setCheckable(command.checkable);
+    connect(action, command.checkable ? &QAction::toggled : &QAction::triggered, this,
+            [run = std::move(run)] { Application->Guard([&] { run(); }); });
+    // Shortcuts only work for actions that belong to a widget.
+    owner_.addAction(action);
+    entries_.append({command.group, action});
+    menuStale_ = true;
+    return action;
+}
+
+QMenu *ChartCommands::Menu()
+{
+    if (!menu_)
+        menu_ = new QMenu(&owner_);
+    if (menuStale_)
+        FillMenu();
+    return menu_;
+}
+
+void ChartCommands::FillMenu()
+{
+    menuStale_ = false;
+    // The submenu goes with the menu's clear; the commands belong to the owner and stay.
+    for (QMenu *submenu : menu_->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        delete submenu;
+    menu_->clear();
+    QMenu *view = nullptr;
+    for (const Group group : {Group::Output, Group::View, Group::Playback, Group::Zoom}) {
+        QList<QAction *> actions;
+        for (const Entry &entry : std::as_const(entries_)) {
+            if (entry.group == group)
+                actions.append(entry.action);
+        }
+        if (actions.isEmpty())
+            continue;
+        const bool inView = group == Group::View || group == Group::Playback;
+        if (inView && !view) {
+            if (!menu_->isEmpty())
+                menu_->addSeparator();
+            view = menu_->addMenu(ViewMenuTitle);
+        }
+        QMenu *into = inView ? view : menu_;
+        if (!into->isEmpty())
+            into->addSeparator();
+        into->addActions(actions);
+    }
+}
+
+QList<QAction *> ChartCommands::WithIcons() const
+{
+    QList<QAction *> actions;
+    for (const Entry &entry : entries_) {
+        if (!entry.action->icon().isNull())
+            actions.append(entry.action);
+    }
+    return actions;
+}
