@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "core/NumberText.h"
+#include "platform/SaveDialog.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
 #include "platform/chart/PointReduction.h"
@@ -11,11 +12,15 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -360,7 +365,9 @@ QString Describe(const UserAction &action)
 {
     static const char *const Kinds[] = {"Type", "Paste", "Set",   "Clear", "Key", "Simulate",
                                         "Zoom", "Pan",   "Wheel", "Hover", "Menu"};
-    static const char *const MenuItems[] = {"copy image", "copy data", "reset zoom", "closed"};
+    static const char *const MenuItems[] = {"copy image", "copy data", "save image",
+                                            "save data",  "print",     "print preview",
+                                            "reset zoom", "closed"};
     static const char *const Places[] = {"over all", "at end", "at start", "in middle", "as left"};
     QString out = QLatin1String(Kinds[action.kind]);
     const auto point = [](QPointF p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
@@ -402,10 +409,18 @@ QString Describe(const UserAction &action)
     return out;
 }
 
-WindowSession::WindowSession(int sweepBudget) : sweepBudget_(sweepBudget)
+WindowSession::WindowSession(int sweepBudget)
+    : sweepBudget_(sweepBudget), scratch_(std::make_unique<QTemporaryDir>()),
+      dialogCloser_(std::make_unique<QTimer>())
 {
     Application->SetErrorHandler(
         [this](const QString &, const QString &text) { messages_ << text; });
+    AnswerSaveDialogs();
+    QObject::connect(dialogCloser_.get(), &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    dialogCloser_->start(5);
     form_ = std::make_unique<TForm1>();
     countAtNumberChange_ = form_->Edit2->Text();
     for (int field = 0; field < FieldCount; ++field) {
@@ -424,6 +439,17 @@ WindowSession::~WindowSession()
 {
     form_.reset();
     Application->SetErrorHandler({});
+    SetSaveDialogHandler({});
+}
+
+void WindowSession::AnswerSaveDialogs()
+{
+    SetSaveDialogHandler([this](const SaveRequest &request) {
+        const int type = saves_ % int(request.types.size());
+        const QString path = scratch_->filePath(QStringLiteral("save-%1").arg(saves_++));
+        savedPath_ = path + u'.' + request.types[type].extension;
+        return std::optional<SaveChoice>(SaveChoice{path, type});
+    });
 }
 
 TEdit *WindowSession::Field(int index) const
@@ -454,6 +480,7 @@ QString WindowSession::Perform(const UserAction &action)
 
     QElapsedTimer timer;
     timer.start();
+    savedPath_.clear();
     Run(action);
     QApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
@@ -461,7 +488,7 @@ QString WindowSession::Perform(const UserAction &action)
         return QStringLiteral("the action took %1 ms").arg(elapsed);
 
     for (const QString &broken :
-         {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart()}) {
+         {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart(), CheckSaved()}) {
         if (!broken.isEmpty())
             return broken;
     }
@@ -664,6 +691,20 @@ QString WindowSession::CheckChart() const
         return QStringLiteral("the readout of point %1 says %2")
             .arg(index)
             .arg(chart.Readout().lines.value(0));
+    return {};
+}
+
+// A save that was answered left a file under the name with its type's extension, and no save
+// leaves anything else behind.
+QString WindowSession::CheckSaved() const
+{
+    if (!savedPath_.isEmpty() && QFileInfo(savedPath_).size() == 0)
+        return QStringLiteral("saving to %1 left no file").arg(savedPath_);
+    const QStringList files = QDir(scratch_->path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &file : files) {
+        if (QFileInfo(file).completeBaseName().count(u'.') > 0)
+            return QStringLiteral("a save left %1 behind").arg(file);
+    }
     return {};
 }
 

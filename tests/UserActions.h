@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <memory>
 
+class QTemporaryDir;
+class QTimer;
+
 class TEdit;
 class TForm1;
 
@@ -77,7 +80,9 @@ struct UserAction
     int count = 0;
 };
 
-constexpr int MenuItemCount = 3;
+// The commands of the chart's menu, in its order: copy image, copy data, save image, save data,
+// print, print preview, reset zoom.
+constexpr int MenuItemCount = 7;
 
 // The locale a session runs in: the C one (decimal point) or German (decimal comma).
 QLocale DecodeLocale(ByteSource &source);
@@ -115,6 +120,9 @@ private:
     QString CheckSeries() const;
     QString CheckChart() const;
     QString CheckFields();
+    QString CheckSaved() const;
+    // Answers the save dialogs with a new file in the scratch folder, each type in turn.
+    void AnswerSaveDialogs();
 
     // Roughly how many points a click would draw now; 0 when it draws none.
     long double ExpectedSweep() const;
@@ -130,4 +138,10 @@ private:
     std::array<QStringList, FieldCount> lastChangeMessages_;
     // The step count's text when the step number last changed.
     QString countAtNumberChange_;
+    // Where the saves go, and the file the last save dialog was answered with.
+    std::unique_ptr<QTemporaryDir> scratch_;
+    int saves_ = 0;
+    QString savedPath_;
+    // Closes the print dialogs the menu opens.
+    std::unique_ptr<QTimer> dialogCloser_;
 };

@@ -98,6 +98,14 @@ void Hover(QWidget *viewport, QPoint at)
     QTest::mouseMove(viewport, at);
 }
 
+// What the window system sends when the mouse leaves the chart. Offscreen, QTest's moves do not
+// always get there: a window shown under the cursor is entered without a move.
+void LeaveChart(TChart &chart)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&chart, &leave);
+}
+
 void Wheel(QWidget *viewport, QPoint at, int delta)
 {
     QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -896,9 +904,11 @@ private slots:
                 texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
             return texts;
         };
-        QCOMPARE(textsOf(*menu), (QStringList{"Копировать изображение", "Копировать данные", "—",
-                                              "Вид", "—", "Сбросить масштаб"}));
-        const QMenu *view = menu->actions()[3]->menu();
+        QCOMPARE(textsOf(*menu),
+                 (QStringList{"Копировать изображение", "Копировать данные",
+                              "Сохранить изображение…", "Сохранить данные…", "Печать…",
+                              "Предварительный просмотр…", "—", "Вид", "—", "Сбросить масштаб"}));
+        const QMenu *view = menu->actions()[7]->menu();
         QVERIFY(view);
         QCOMPARE(textsOf(*view), (QStringList{"Равный масштаб", "Анимация падения", "Все ступеньки",
                                               "Огибающая", "Уравнение", "Сравнивать с прежними",
@@ -950,6 +960,10 @@ private slots:
         Settle();
         TChart &chart = *form->Chart1;
         QWidget *viewport = ChartInspector(chart).View()->viewport();
+        // The mouse off the chart, whose icon strip the pictures leave out.
+        LeaveChart(chart);
+        QVERIFY(!ChartInspector(chart).IconStrip() ||
+                !ChartInspector(chart).IconStrip()->isVisible());
         const QImage plain = chart.grab().toImage();
         Hover(viewport, PixelOf(chart, form->Series1->Point(20)));
         QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
@@ -977,6 +991,10 @@ private slots:
         form.ClickSimulate();
         Settle();
         TChart &chart = *form->Chart1;
+        // The mouse off the chart, whose icon strip the pictures leave out.
+        LeaveChart(chart);
+        QVERIFY(!ChartInspector(chart).IconStrip() ||
+                !ChartInspector(chart).IconStrip()->isVisible());
         const QImage plain = chart.grab().toImage();
         Hover(ChartInspector(chart).View()->viewport(), PixelOf(chart, form->Series1->Point(20)));
         QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
@@ -986,6 +1004,10 @@ private slots:
         {
             QPainter painter(&same);
             PaintChart(chart, painter, QRectF(QPointF(), chart.size()));
+        }
+        if (same != plain) {
+            same.save("/tmp/same.png");
+            plain.save("/tmp/plain.png");
         }
         QCOMPARE(same, plain);
         QCOMPARE(ChartInspector(chart).ReadoutIndex(), -1);

@@ -384,20 +384,35 @@ QString FloatToStrDigits(Extended value, int significantDigits, QChar separator)
     return out;
 }
 
+namespace {
+// The text of to_chars with the separator in place of the point.
+void AppendWithSeparator(QByteArray &utf8, char *begin, char *end, QChar separator)
+{
+    char *const point = std::find(begin, end, '.');
+    if (point != end && separator.unicode() < 0x80) {
+        *point = char(separator.unicode());
+    } else if (point != end) {
+        utf8.append(begin, point - begin);
+        utf8.append(QString(separator).toUtf8());
+        utf8.append(point + 1, end - point - 1);
+        return;
+    }
+    utf8.append(begin, end - begin);
+}
+} // namespace
+
 void AppendShortest(QByteArray &utf8, double value, QChar separator)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    char *const point = std::find(buffer, result.ptr, '.');
-    if (point != result.ptr && separator.unicode() < 0x80) {
-        *point = char(separator.unicode());
-    } else if (point != result.ptr) {
-        utf8.append(buffer, point - buffer);
-        utf8.append(QString(separator).toUtf8());
-        utf8.append(point + 1, result.ptr - point - 1);
-        return;
-    }
-    utf8.append(buffer, result.ptr - buffer);
+    AppendWithSeparator(utf8, buffer, result.ptr, separator);
+}
+
+void AppendShortest(QByteArray &utf8, Extended value, QChar separator)
+{
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    AppendWithSeparator(utf8, buffer, result.ptr, separator);
 }
 
 QString IntToStr(int32_t value)

@@ -36,6 +36,8 @@ QString FloatToStrDigits(Extended value, int significantDigits,
 // std::to_chars without a precision ("0.1", "1e+300", "-2.5e-07"), with the separator in place
 // of the point. Long lists of numbers are built this way, without a string for each.
 void AppendShortest(QByteArray &utf8, double value, QChar separator);
+// The same for an extended value: the shortest text that reads back as that extended value.
+void AppendShortest(QByteArray &utf8, Extended value, QChar separator);
 
 QString IntToStr(int32_t value);
 

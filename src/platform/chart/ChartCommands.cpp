@@ -22,8 +22,14 @@ QAction *ChartCommands::Add(const Command &command, std::function<void()> run)
     action->setShortcutContext(command.context);
     if (!command.icon.isEmpty())
         action->setIcon(QIcon(command.icon));
-    if (!command.toolTip.isEmpty())
-        action->setToolTip(command.toolTip);
+    if (!command.toolTip.isEmpty()) {
+        // The strip's buttons show it; the menu shows the shortcut beside the text.
+        action->setToolTip(
+            command.shortcut.isEmpty()
+                ? command.toolTip
+                : QStringLiteral("%1 (%2)").arg(
+                      command.toolTip, command.shortcut.toString(QKeySequence::NativeText)));
+    }
     action->setCheckable(command.checkable);
     connect(action, command.checkable ? &QAction::toggled : &QAction::triggered, this,
             [run = std::move(run)] { Application->Guard([&] { run(); }); });

@@ -1,24 +1,137 @@
 #include "platform/chart/ChartExport.h"
 
+#include "core/Errors.h"
+#include "core/Extended.h"
 #include "core/NumberText.h"
 #include "platform/chart/TChart.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+namespace {
+// The chart's own pixels at the desktop's usual density, for the physical size of a file.
+constexpr double ScreenDpi = 96;
+constexpr double PointsPerInch = 72;
+constexpr double InchesPerMetre = 1 / 0.0254;
+// The resolution of a PDF page; what the line is reduced for.
+constexpr int PdfDpi = 1200;
+// A CSV is written out in pieces of about this size.
+constexpr qsizetype CsvChunk = 1 << 20;
+
+// Brings the chart back to the screen when the picture is done, whatever happens meanwhile.
+class PictureScope
+{
+public:
+    PictureScope(TChart &chart, const QTransform &chartToDevice) : chart_(chart)
+    {
+        chart_.BeginPicture(chartToDevice);
+    }
+    ~PictureScope() { chart_.EndPicture(); }
+    PictureScope(const PictureScope &) = delete;
+    PictureScope &operator=(const PictureScope &) = delete;
+
+private:
+    TChart &chart_;
+};
+
+[[noreturn]] void DeviceFailed(QIODevice &device)
+{
+    throw EError(device.errorString());
+}
+
+void Write(QIODevice &device, const QByteArray &bytes)
+{
+    if (device.write(bytes) != bytes.size())
+        DeviceFailed(device);
+}
+} // namespace
 
 QImage ChartImage(TChart &chart)
 {
-    chart.HideReadout();
+    const qreal ratio = chart.devicePixelRatioF();
+    const PictureScope picture(chart, QTransform::fromScale(ratio, ratio));
     return chart.grab().toImage();
 }
 
 void PaintChart(TChart &chart, QPainter &painter, const QRectF &target)
 {
-    chart.HideReadout();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / chart.width(), target.height() / chart.height());
-    chart.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    {
+        const PictureScope picture(chart, painter.deviceTransform());
+        chart.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
     painter.restore();
+}
+
+ImageFormat ImageFormatOf(const QString &fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == u"png")
+        return ImageFormat::Png;
+    if (extension == u"svg")
+        return ImageFormat::Svg;
+    if (extension == u"pdf")
+        return ImageFormat::Pdf;
+    throw EError(QStringLiteral("Неизвестный тип файла «%1»: изображение сохраняется в PNG, SVG "
+                                "или PDF")
+                     .arg(QDir::toNativeSeparators(fileName)));
+}
+
+void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
+{
+    const QSize size = chart.size();
+    switch (format) {
+    case ImageFormat::Png: {
+        QImage image(size * scale, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(ScreenDpi * scale * InchesPerMetre);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        {
+            QPainter painter(&image);
+            PaintChart(chart, painter, QRectF(QPointF(), image.size()));
+        }
+        if (!image.save(&device, "PNG"))
+            DeviceFailed(device);
+        break;
+    }
+    case ImageFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&device);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(), size));
+        svg.setResolution(int(ScreenDpi));
+        svg.setTitle(chart.Title());
+        QPainter painter(&svg);
+        PaintChart(chart, painter, QRectF(QPointF(), size));
+        break;
+    }
+    case ImageFormat::Pdf: {
+        QPdfWriter pdf(&device);
+        pdf.setResolution(PdfDpi);
+        pdf.setPageSize(QPageSize(QSizeF(size) * (PointsPerInch / ScreenDpi), QPageSize::Point));
+        pdf.setPageMargins({});
+        pdf.setTitle(chart.Title());
+        QPainter painter(&pdf);
+        PaintChart(chart, painter, QRectF(0, 0, pdf.width(), pdf.height()));
+        break;
+    }
+    }
+}
+
+void PrintChart(TChart &chart, QPrinter &printer)
+{
+    QPainter painter(&printer);
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSizeF fitted = QSizeF(chart.size()).scaled(page.size(), Qt::KeepAspectRatio);
+    PaintChart(chart, painter, QRectF(QPointF(), fitted));
 }
 
 QByteArray DataText(std::span<const QPointF> points)
@@ -34,4 +147,40 @@ QByteArray DataText(std::span<const QPointF> points)
         text.append('\n');
     }
     return text;
+}
+
+void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device)
+{
+    const QChar point = u'.';
+    QByteArray text;
+    text.reserve(CsvChunk + 256);
+    if (!leading.name.isEmpty())
+        text.append(leading.name).append(',');
+    text.append("x,y\r\n");
+    const auto row = [&](size_t index) {
+        AppendShortest(text, points[index].x(), point);
+        text.append(',');
+        AppendShortest(text, points[index].y(), point);
+        text.append("\r\n");
+        if (text.size() >= CsvChunk) {
+            Write(device, text);
+            text.clear();
+        }
+    };
+    if (leading.name.isEmpty()) {
+        for (size_t index = 0; index < points.size(); ++index)
+            row(index);
+    } else {
+        size_t index = 0;
+        leading.values([&](long double value) {
+            if (index == points.size())
+                throw EError(QStringLiteral("The data column has more values than points"));
+            AppendShortest(text, Extended(value), point);
+            text.append(',');
+            row(index++);
+        });
+        if (index != points.size())
+            throw EError(QStringLiteral("The data column has fewer values than points"));
+    }
+    Write(device, text);
 }

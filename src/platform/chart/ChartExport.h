@@ -4,21 +4,57 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
+#include <functional>
 #include <span>
 
+class QIODevice;
 class QPainter;
+class QPrinter;
 class TChart;
 
-// The picture and the text of what a chart shows, for the clipboard and for anything else that
-// takes a chart out of the window. The picture never has the readout on it.
+// The picture and the data of what a chart shows, for the clipboard, files and the printer. A
+// picture is the chart as it shows now, zoom included, without the readout and the icon strip,
+// with the line reduced for the pixels of the device it is painted on.
 
 // The chart as it shows, at the screen's pixel density.
 QImage ChartImage(TChart &chart);
 
-// Paints the chart as it shows into `target` of the painter's device, scaled to fill it.
+// Paints the chart into `target` of the painter's device, scaled to fill it.
 void PaintChart(TChart &chart, QPainter &painter, const QRectF &target);
 
+enum class ImageFormat
+{
+    Png,
+    Svg,
+    Pdf,
+};
+
+// The format a file name's extension names; throws EError naming the file for any other.
+ImageFormat ImageFormatOf(const QString &fileName);
+
+// The chart at its size: PNG with `scale` pixels to each of the chart's (and the density to
+// match), SVG and PDF as vector drawing on a page of the chart's size.
+void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device);
+
+// The chart on the printer's page, as large as fits, at the printer's resolution.
+void PrintChart(TChart &chart, QPrinter &printer);
+
+// A column written before x and y: its header, and what hands over its value for each point,
+// in the points' order.
+struct DataColumn
+{
+    QByteArray name;
+    std::function<void(const std::function<void(long double value)> &each)> values;
+};
+
 // A line "x<Tab>y" a point, every value in the shortest form that reads back to it, with the
-// locale's decimal separator.
+// locale's decimal separator: for a spreadsheet.
 QByteArray DataText(std::span<const QPointF> points);
+
+// CSV (RFC 4180): a header row, then a row a point with the leading column if it has a name;
+// every value in the shortest form that reads back to it, with a decimal point whatever the
+// locale: for programs. Throws EError when the device fails or the column does not hand over
+// one value a point.
+void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device);

@@ -2,6 +2,7 @@
 
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartCommands.h"
+#include "platform/chart/ChartIconStrip.h"
 #include "platform/chart/ChartView.h"
 #include "platform/chart/TChart.h"
 
@@ -36,6 +37,8 @@ public:
     int ReadoutIndex() const { return chart_.readoutIndex_; }
     // The chart's menu, made when first opened.
     QMenu *ContextMenu() const { return chart_.commands_->MenuIfMade(); }
+    // The icon strip, made when the mouse first comes over the chart.
+    ChartIconStrip *IconStrip() const { return chart_.strip_; }
 
 private:
     const TChart &chart_;

@@ -3,10 +3,13 @@
 #include "core/NumberText.h"
 #include "platform/Background.h"
 #include "platform/Bevels.h"
+#include "platform/SafeFile.h"
+#include "platform/SaveDialog.h"
 #include "platform/TApplication.h"
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartExport.h"
+#include "platform/chart/ChartIconStrip.h"
 #include "platform/chart/ChartLayer.h"
 #include "platform/chart/ChartView.h"
 #include "platform/chart/PointReduction.h"
@@ -21,6 +24,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +44,18 @@ constexpr qreal AboveSeriesZ = 4.5;
 // How faint a faded series is, and the room an equal-scale view leaves around what it shows.
 constexpr int FadedAlpha = 70;
 constexpr double EqualScaleMargin = 0.05;
+// PNG at each of its scales, then the vector formats; a name's extension decides the format.
+const QList<FileType> ImageTypes = {
+    {QStringLiteral("PNG, 1×"), QStringLiteral("png")},
+    {QStringLiteral("PNG, 2×"), QStringLiteral("png")},
+    {QStringLiteral("PNG, 4×"), QStringLiteral("png")},
+    {QStringLiteral("SVG"), QStringLiteral("svg")},
+    {QStringLiteral("PDF"), QStringLiteral("pdf")},
+};
+constexpr int PngScales[] = {1, 2, 4};
+const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
+// The name the save dialogs propose.
+const QString BaseName = QStringLiteral("траектория");
 
 // Flat caps, so that a segment lights only the pixels whose centres it passes, and one device
 // pixel wide at any scale, so that Qt strokes it as a hairline: what the reduction to the plot's
@@ -84,7 +102,28 @@ void TChart::AddCommands()
                     Qt::WidgetWithChildrenShortcut},
                    [this] { CopyImage(); });
     commands_->Add({Group::Output, QStringLiteral("Копировать данные")}, [this] { CopyData(); });
-    commands_->Add({Group::Zoom, QStringLiteral("Сбросить масштаб")}, [this] { ResetZoom(); });
+    commands_->Add({Group::Output, QStringLiteral("Сохранить изображение…"), QKeySequence::Save,
+                    Qt::WindowShortcut, QStringLiteral(":/icons/save-image.svg"),
+                    QStringLiteral("Сохранить изображение в PNG, SVG или PDF")},
+                   [this] { SaveImage(); });
+    commands_->Add({Group::Output, QStringLiteral("Сохранить данные…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Qt::WindowShortcut,
+                    QStringLiteral(":/icons/save-data.svg"),
+                    QStringLiteral("Сохранить точки в CSV")},
+                   [this] { SaveData(); });
+    commands_->Add({Group::Output, QStringLiteral("Печать…"), QKeySequence::Print,
+                    Qt::WindowShortcut, QStringLiteral(":/icons/print.svg"),
+                    QStringLiteral("Напечатать график")},
+                   [this] { Print(); });
+    commands_->Add({Group::Output, QStringLiteral("Предварительный просмотр…")},
+                   [this] { PrintPreview(); });
+    commands_->Add({Group::Zoom,
+                    QStringLiteral("Сбросить масштаб"),
+                    {},
+                    Qt::WindowShortcut,
+                    QStringLiteral(":/icons/reset-zoom.svg"),
+                    QStringLiteral("Вернуть масштаб по данным")},
+                   [this] { ResetZoom(); });
 }
 
 TChart::~TChart() = default;
@@ -100,6 +139,11 @@ void TChart::SetTitle(const QString &title, const QFont &font, const QColor &col
     chart_->setTitle(title);
     chart_->setTitleFont(font);
     chart_->setTitleBrush(color);
+}
+
+QString TChart::Title() const
+{
+    return chart_->title();
 }
 
 void TChart::AddSeries(TLineSeries *series)
@@ -321,6 +365,94 @@ void TChart::CopyData()
     QApplication::clipboard()->setMimeData(data);
 }
 
+void TChart::SaveImage()
+{
+    const std::optional<SaveChoice> choice =
+        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), BaseName, ImageTypes);
+    if (!choice)
+        return;
+    const ImageFormat format = ImageFormatOf(choice->path);
+    const int scale = format == ImageFormat::Png && choice->type < int(std::size(PngScales))
+                          ? PngScales[choice->type]
+                          : 1;
+    SafeFile file(choice->path);
+    WriteImage(*this, format, scale, file.Device());
+    file.Commit();
+}
+
+void TChart::SaveData()
+{
+    const std::optional<SaveChoice> choice =
+        AskWhereToSave(this, QStringLiteral("Сохранить данные"), BaseName, DataTypes);
+    if (!choice)
+        return;
+    SafeFile file(choice->path);
+    WriteDataCsv(series_.empty() ? std::span<const QPointF>() : series_.front().source->Points(),
+                 SavedColumn, file.Device());
+    file.Commit();
+}
+
+void TChart::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart(*this, printer);
+}
+
+void TChart::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { Application->Guard([&] { PrintChart(*this, *target); }); });
+    preview.exec();
+}
+
+void TChart::BeginPicture(const QTransform &chartToDevice)
+{
+    HideReadout();
+    inPicture_ = true;
+    if (strip_)
+        strip_->hide();
+    const QRectF plot = PlotInView().translated(view_->pos());
+    PlotMapping mapping{ranges_->Current(), chartToDevice.mapRect(plot)};
+    reducedFor_ = mapping;
+    for (const SeriesPair &pair : series_)
+        pair.drawn->replace(InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping));
+}
+
+void TChart::EndPicture()
+{
+    inPicture_ = false;
+    Reduce();
+    if (underMouse())
+        ShowIconStrip();
+}
+
+void TChart::ShowIconStrip()
+{
+    if (!strip_)
+        strip_ = new ChartIconStrip(commands_->WithIcons(), this);
+    strip_->PlaceAt(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
+    strip_->raise();
+    strip_->show();
+}
+
+void TChart::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (!inPicture_)
+        Application->Guard([this] { ShowIconStrip(); });
+}
+
+void TChart::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (strip_)
+        strip_->hide();
+}
+
 void TChart::ShowReadout(QPointF at)
 {
     const int index = !refreshPending_ && !series_.empty() && PlotInView().contains(at)
@@ -379,4 +511,6 @@ void TChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     view_->setGeometry(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
+    if (strip_)
+        strip_->PlaceAt(view_->geometry());
 }

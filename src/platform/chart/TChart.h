@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartGestures.h"
 #include "platform/chart/ChartReadout.h"
 #include "platform/chart/NearestPoint.h"
@@ -16,12 +17,14 @@
 
 class AxisRanges;
 class ChartCommands;
+class ChartIconStrip;
 class ChartLayer;
 class ChartView;
 class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QPainter;
+class QTransform;
 class TLineSeries;
 
 // A flat chart panel with a title, a left and a bottom axis that take their ranges from the data,
@@ -42,6 +45,7 @@ public:
 
     void SetColor(const QColor &color);
     void SetTitle(const QString &title, const QFont &font, const QColor &color);
+    QString Title() const;
     // The chart owns the series from here on.
     void AddSeries(TLineSeries *series);
     TLineSeries *Series(int index) const { return series_.at(index).source; }
@@ -59,6 +63,23 @@ public:
     void CopyImage();
     // The first series' points to the clipboard as text (DataText).
     void CopyData();
+    // The picture to a PNG, SVG or PDF file, the type by the name's extension.
+    void SaveImage();
+    // The first series' points to a CSV file, after SavedColumn if it has a name.
+    void SaveData();
+    // The print dialog, then the picture on the printer.
+    void Print();
+    // The pages as they would print, with the dialog's own print button.
+    void PrintPreview();
+
+    // What the saved data have before x and y.
+    DataColumn SavedColumn;
+
+    // For a picture: the readout and the icon strip hidden, and the line handed to Qt Charts for
+    // a device on which the chart's own coordinates land through `chartToDevice`, until
+    // EndPicture brings back the screen's.
+    void BeginPicture(const QTransform &chartToDevice);
+    void EndPicture();
 
     // Drawings of the owner's in the chart's coordinates, with the plot's mapping there: one below
     // the series and one above them, under the readout. Both also go into the chart's pictures.
@@ -82,6 +103,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     // Looks at the parts inside, for tests, benchmarks and tools.
@@ -94,6 +117,7 @@ private:
     }
     void PostRefresh();
     void AddCommands();
+    void ShowIconStrip();
     // Hands each series' points for the current plot to Qt Charts, unless that is done already.
     void Reduce();
     void LayOut();
@@ -131,6 +155,9 @@ private:
     PlotMapping reducedFor_;
     bool refreshPending_ = false;
     ChartCommands *commands_;
+    // Made the first time the mouse comes over the chart.
+    ChartIconStrip *strip_ = nullptr;
+    bool inPicture_ = false;
 
     ChartLayer *below_ = nullptr;
     ChartLayer *above_ = nullptr;
