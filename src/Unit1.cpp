@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
+#include "model/SweepOrder.h"
 #include "platform/FontFamilies.h"
 #include "platform/chart/LadderDrawing.h"
 
@@ -171,6 +172,7 @@ void TForm1::BuildLayout()
     Edit4->OnChange = [this](QObject *sender) { Edit4Change(sender); };
     Edit6->OnChange = [this](QObject *sender) { Edit6Change(sender); };
     Chart1->OnReadout = [this](QPointF point) { return LadderAt(point); };
+    Chart1->SavedColumn = {"tilt", [this](const auto &each) { CurveTilts(each); }};
 }
 
 void TForm1::FormCreate(QObject *)
@@ -243,6 +245,7 @@ void TForm1::Simulate()
     const model::Ladder ladder = TrackedLadder();
     curveLadder_ = ladder;
     curveStepCount_ = StepCount;
+    curveSweep_ = sweep;
     const bool descending = ladder.FreeLength() < 0;
     const TLineSeries::SweepRoom room = Series1->ReserveSweep(chunks.count, descending);
     BusyCursor busy(Clock);
@@ -260,6 +263,18 @@ void TForm1::Simulate()
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     Fall->SetRun({ladder, StepCount, StepNumber, sweep, chunks.count});
+}
+
+void TForm1::CurveTilts(const std::function<void(long double tilt)> &each) const
+{
+    // The series holds the sweep's first points: all of them, or those before an overflow.
+    int index = 0;
+    model::TiltsInAscendingX(
+        curveLadder_, curveSweep_, Series1->Count(), [&](Extended tilt, double x) {
+            if (x != Series1->XValue(index++))
+                throw EError(QStringLiteral("The tilts do not match the curve"));
+            each(tilt);
+        });
 }
 
 TChartReadout TForm1::LadderAt(QPointF point) const

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <cstdint>
+#include <functional>
 
 using model::MaxSweepPoints;
 
@@ -92,9 +93,13 @@ private:
     // The texts a sweep is made of: every field but the step spacing.
     QStringList InputTexts() const;
 
-    // The ladder the curve on the chart was drawn for. A read-in that fails leaves that curve,
-    // so not the fields.
+    // Each point's tilt, in the chart's order, for the saved data.
+    void CurveTilts(const std::function<void(long double tilt)> &each) const;
+
+    // The ladder and the sweep the curve on the chart was drawn for. A read-in that fails leaves
+    // that curve, so not the fields.
     model::Ladder curveLadder_;
+    model::Sweep curveSweep_;
     QueuedClicks *clicks_ = nullptr;
     // The input texts of the last click's command.
     QStringList clickedInputs_;
