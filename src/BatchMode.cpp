@@ -166,11 +166,13 @@ private:
         std::unique_ptr<SafeFile> data, image;
         if (parser_.isSet(saveData_)) {
             data = std::make_unique<SafeFile>(parser_.value(saveData_));
-            WriteDataCsv(form.Series1->Points(), chart.SavedColumn, data->Device());
+            data->Write([&](QIODevice &device) {
+                WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
+            });
         }
         if (format) {
             image = std::make_unique<SafeFile>(imagePath);
-            WriteImage(chart, *format, scale, image->Device());
+            image->Write([&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
         }
         if (data)
             data->Commit();

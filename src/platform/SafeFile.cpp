@@ -10,6 +10,15 @@ SafeFile::SafeFile(const QString &path) : file_(path)
         Fail(file_.errorString());
 }
 
+void SafeFile::Write(const std::function<void(QIODevice &device)> &write)
+{
+    try {
+        write(file_);
+    } catch (const EError &error) {
+        Fail(error.Message());
+    }
+}
+
 void SafeFile::Commit()
 {
     if (!file_.commit())

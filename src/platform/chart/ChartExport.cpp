@@ -45,10 +45,15 @@ private:
     throw EError(device.errorString());
 }
 
+// The rest again after a short write, whose failure only the next write tells the reason of.
 void Write(QIODevice &device, const QByteArray &bytes)
 {
-    if (device.write(bytes) != bytes.size())
-        DeviceFailed(device);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            DeviceFailed(device);
+        done += written;
+    }
 }
 } // namespace
 

@@ -376,7 +376,7 @@ void TChart::SaveImage()
                           ? PngScales[choice->type]
                           : 1;
     SafeFile file(choice->path);
-    WriteImage(*this, format, scale, file.Device());
+    file.Write([&](QIODevice &device) { WriteImage(*this, format, scale, device); });
     file.Commit();
 }
 
@@ -387,8 +387,11 @@ void TChart::SaveData()
     if (!choice)
         return;
     SafeFile file(choice->path);
-    WriteDataCsv(series_.empty() ? std::span<const QPointF>() : series_.front().source->Points(),
-                 SavedColumn, file.Device());
+    file.Write([&](QIODevice &device) {
+        WriteDataCsv(series_.empty() ? std::span<const QPointF>()
+                                     : series_.front().source->Points(),
+                     SavedColumn, device);
+    });
     file.Commit();
 }
 

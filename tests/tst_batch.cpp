@@ -1,0 +1,210 @@
+// The batch mode: options in, files, messages and exit statuses out, as typing the texts into
+// the window and clicking «Моделировать» would give.
+#include "BatchMode.h"
+#include "FormFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+struct Outcome
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Outcome Run(const QStringList &options)
+{
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int status = RunBatch(QStringList{"ladder"} + options, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
+
+QList<QByteArray> Lines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    lines.removeLast();
+    return lines;
+}
+} // namespace
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    // Each set of options in a German locale, where the window's fields would take a comma:
+    // the command line takes a point all the same.
+    void optionSets_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("rows");
+
+        const QStringList both{"--save-data", "d.csv", "--save-image", "i.svg"};
+        QTest::newRow("stored values") << both << 0 << "" << QStringList{"d.csv", "i.svg"} << 61;
+        QTest::newRow("point in a comma locale")
+            << QStringList{"--tilt", "30.5", "--save-data", "d.csv"} << 0 << ""
+            << QStringList{"d.csv"} << 60;
+        QTest::newRow("negative step corrected")
+            << QStringList{"--tilt-step", "-2", "--save-data", "d.csv"} << 0 << ""
+            << QStringList{"d.csv"} << 31;
+        QTest::newRow("step number held to the count")
+            << QStringList{"--steps", "5", "--step", "9", "--save-data", "d.csv"} << 0 << ""
+            << QStringList{"d.csv"} << 61;
+        QTest::newRow("comma") << QStringList{"--tilt", "30,5"} + both << 1
+                               << "'30,5' is not a valid floating point value." << QStringList{}
+                               << 0;
+        QTest::newRow("not a number")
+            << QStringList{"--length", "abc"} + both << 1
+            << "'abc' is not a valid floating point value." << QStringList{} << 0;
+        QTest::newRow("not an integer")
+            << QStringList{"--steps", "1.5"} + both << 1 << "'1.5' is not a valid integer value."
+            << QStringList{} << 0;
+        QTest::newRow("step of 0")
+            << QStringList{"--tilt-step", "0"} + both << 1
+            << "Слишком малый шаг изм. угла: больше 10000000 точек." << QStringList{} << 0;
+        QTest::newRow("no steps") << QStringList{"--steps", "0"} + both << 1
+                                  << "Floating point division by zero." << QStringList{} << 0;
+        QTest::newRow("bad extension")
+            << QStringList{"--save-data", "d.csv", "--save-image", "i.bmp"} << 1
+            << "Неизвестный тип файла «i.bmp»: изображение сохраняется в PNG, SVG или PDF."
+            << QStringList{} << 0;
+        QTest::newRow("no such folder, nothing written")
+            << QStringList{"--save-data", "d.csv", "--save-image", "none/i.png"} << 1
+            << "Не удалось сохранить файл «none/i.png»: No such file or directory." << QStringList{}
+            << 0;
+        QTest::newRow("bad size") << QStringList{"--size", "0x10"} + both << 1
+                                  << "--size: «0x10» не размер ШИРИНАxВЫСОТА в пикселях."
+                                  << QStringList{} << 0;
+        QTest::newRow("too large")
+            << QStringList{"--size", "5000x100", "--scale", "2", "--save-image", "i.png"} << 1
+            << "Изображение больше 8192 пикселей по стороне." << QStringList{} << 0;
+        QTest::newRow("scale of a vector image")
+            << QStringList{"--scale", "2"} + both << 1 << "--scale: только для изображения PNG."
+            << QStringList{} << 0;
+        QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 1
+                                        << "Unknown option 'colour'." << QStringList{} << 0;
+        QTest::newRow("missing value")
+            << QStringList{"--tilt"} << 1 << "Missing value after '--tilt'." << QStringList{} << 0;
+        QTest::newRow("stray argument")
+            << QStringList{"out.png"} << 1 << "Лишний аргумент «out.png»." << QStringList{} << 0;
+    }
+    void optionSets()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QStringList, files);
+        QFETCH(int, rows);
+        QTemporaryDir folder;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QLocale::setDefault(QLocale(QLocale::German));
+
+        const Outcome outcome = Run(options);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.err.trimmed(), message);
+        QCOMPARE(outcome.out, QString());
+        QCOMPARE(QDir().entryList(QDir::Files), files);
+        // The locale is the caller's again.
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+        if (rows > 0) {
+            const QList<QByteArray> lines = Lines(QStringLiteral("d.csv"));
+            QCOMPARE(lines.size(), rows + 1);
+            QCOMPARE(lines.front(), QByteArray("tilt,x,y\r"));
+        }
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    }
+
+    // The same fields and click in the window give the same points as the batch mode's file.
+    void sameAsTheWindow()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("d.csv"));
+        QCOMPARE(Run({"--length", "3.5", "--steps", "12", "--tilt", "12.25", "--tilt-step", "0.75",
+                      "--step", "20", "--save-data", path})
+                     .status,
+                 0);
+        FormFixture form;
+        form.Retype(form->Edit1, QStringLiteral("3.5"));
+        form.Retype(form->Edit2, QStringLiteral("12"));
+        form.Retype(form->Edit3, QStringLiteral("12.25"));
+        form.Retype(form->Edit4, QStringLiteral("0.75"));
+        form.Retype(form->Edit6, QStringLiteral("20"));
+        form.ClickSimulate();
+        QCOMPARE(form->Edit6->Text(), QStringLiteral("12"));
+        const QList<QByteArray> lines = Lines(path);
+        QCOMPARE(lines.size(), form->Series1->Count() + 1);
+        for (int i = 0; i < form->Series1->Count(); ++i) {
+            const QList<QByteArray> values = lines[i + 1].trimmed().split(',');
+            QCOMPARE(values[1].toDouble(), form->Series1->XValue(i));
+            QCOMPARE(values[2].toDouble(), form->Series1->YValue(i));
+        }
+    }
+
+    void pngSizeAndScale()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("i.png"));
+        QCOMPARE(Run({"--size", "300x200", "--scale", "2", "--save-image", path}).status, 0);
+        const QImage image(path);
+        QCOMPARE(image.size(), QSize(600, 400));
+        QCOMPARE(image.dotsPerMeterX(), qRound(2 * 96 / 0.0254));
+    }
+
+    void helpAndVersion()
+    {
+        const Outcome help = Run({"--help"});
+        QCOMPARE(help.status, 0);
+        for (const char *option : {"--length", "--steps", "--tilt", "--tilt-step", "--step",
+                                   "--save-data", "--save-image", "--size", "--scale"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+        const Outcome version = Run({"--version"});
+        QCOMPARE(version.status, 0);
+        QVERIFY(version.out.endsWith(QStringLiteral(" 1.0\n")));
+    }
+
+    // The program itself, from a shell without a display.
+    void runsWithoutADisplay()
+    {
+        QTemporaryDir folder;
+        QProcess ladder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+        ladder.setProcessEnvironment(environment);
+        ladder.setWorkingDirectory(folder.path());
+        ladder.start(QStringLiteral(LADDER_BINARY),
+                     {"--save-data", "out.csv", "--save-image", "out.svg"});
+        QVERIFY(ladder.waitForFinished(30000));
+        QCOMPARE(ladder.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ladder.exitCode(), 0);
+        QCOMPARE(ladder.readAllStandardError(), QByteArray());
+        QCOMPARE(Lines(folder.filePath(QStringLiteral("out.csv"))).size(), 62);
+        QVERIFY(QSvgRenderer(folder.filePath(QStringLiteral("out.svg"))).isValid());
+
+        ladder.start(QStringLiteral(LADDER_BINARY), {"--steps", "x"});
+        QVERIFY(ladder.waitForFinished(30000));
+        QCOMPARE(ladder.exitCode(), 1);
+        QCOMPARE(ladder.readAllStandardError(), QByteArray("'x' is not a valid integer value.\n"));
+    }
+};
+
+LADDER_TEST_MAIN(TestBatch)
+#include "tst_batch.moc"
