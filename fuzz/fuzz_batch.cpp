@@ -1,0 +1,113 @@
+// The input as the batch mode's options: one argument a line, where the value after
+// --save-data or --save-image becomes a file of a scratch folder with the extension given. The
+// run must end in 0 with every file written, or in 1 with one message and no file at all.
+#include "BatchMode.h"
+#include "core/NumberText.h"
+#include "platform/TApplication.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Sweeps and pictures beyond these take seconds under the sanitizers.
+constexpr long double SweepBudget = 200'000;
+constexpr int SideBudget = 1200;
+
+QTemporaryDir *scratch = nullptr;
+
+[[noreturn]] void Broken(const char *what, const QStringList &arguments, const QString &err)
+{
+    std::fprintf(stderr, "%s\nafter: %s\nstderr: %s\n", what, qPrintable(arguments.join(u' ')),
+                 qPrintable(err));
+    std::abort();
+}
+
+// The sweep the texts would ask for, read as the window would; 0 when they do not read.
+long double ExpectedSweep(const QString &start, const QString &step)
+{
+    try {
+        const Extended a = StrToFloat(start, u'.');
+        const Extended d = StrToFloat(step, u'.');
+        return a > 90 || !(d > 0) ? 0 : (90 - a) / d + 1;
+    } catch (const EError &) {
+        return 0;
+    }
+}
+
+bool TooLarge(const QStringList &arguments)
+{
+    QString start = QStringLiteral("30"), step = QStringLiteral("1");
+    for (int i = 0; i + 1 < arguments.size(); ++i) {
+        const QString &value = arguments[i + 1];
+        if (arguments[i] == u"--tilt")
+            start = value;
+        else if (arguments[i] == u"--tilt-step")
+            step = value;
+        else if (arguments[i] == u"--size" || arguments[i] == u"--scale") {
+            for (const QString &number : value.split(u'x')) {
+                if (number.toLongLong() > SideBudget || number.size() > 5)
+                    return true;
+            }
+        }
+    }
+    const long double sweep = ExpectedSweep(start, step);
+    return sweep > SweepBudget && sweep <= 1.01L * 10'000'000;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    PrepareBatchMode();
+    static int argc = 1;
+    static char name[] = "fuzz_batch";
+    static char *argv[] = {name, nullptr};
+    new TApplication(argc, argv);
+    scratch = new QTemporaryDir();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QStringList arguments =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(u'\n');
+    QStringList expected;
+    for (int i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == u"--save-data" || arguments[i] == u"--save-image") {
+            const QString extension = QFileInfo(arguments[i + 1]).suffix().left(8);
+            const QString name = QStringLiteral("out%1.%2").arg(i).arg(extension);
+            arguments[i + 1] = scratch->filePath(name);
+            expected << name;
+        }
+    }
+    if (TooLarge(arguments))
+        return 0;
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int status = RunBatch(QStringList{"ladder"} + arguments, outStream, errStream);
+    errStream.flush();
+    QDir folder(scratch->path());
+    const QStringList written = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &file : written)
+        folder.remove(file);
+    if (status == 1 && (err.isEmpty() || !err.endsWith(u'\n') || err.count(u'\n') != 1))
+        Broken("a failure without its one message", arguments, err);
+    if (status == 1 && !written.isEmpty())
+        Broken("a failure wrote files", arguments, err);
+    if (status == 0 && !err.isEmpty())
+        Broken("a message on success", arguments, err);
+    if (status == 0 && !expected.isEmpty()) {
+        expected.removeDuplicates();
+        expected.sort();
+        if (written != expected)
+            Broken("not every file written", arguments, written.join(u' '));
+    }
+    if (status != 0 && status != 1)
+        Broken("an exit status other than 0 and 1", arguments, err);
+    return 0;
+}
