@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-
 int main(int argc, char *argv[])
 {
     const bool batch = IsBatchMode(argc, argv);
