@@ -858,6 +858,8 @@ private slots:
         Hover(viewport, onCurve);
         Settle();
         QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
+        // The icon strip lies over the viewport on the screen, not in the viewport's own grab.
+        LeaveChart(chart);
         for (int notch = 0; notch < 4; ++notch) {
             Wheel(viewport, onCurve, 120);
             Settle();

@@ -5,6 +5,7 @@
 #include "platform/SaveDialog.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartExport.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -237,7 +238,8 @@ private slots:
         {
             QPainter painter(&all);
             painter.scale(2, 2);
-            ChartInspector(*chart).DrawnSeries(0)->replace(points);
+            ChartInspector(*chart).DrawnSeries(0)->replace(
+                InPlotUnits(points, ChartInspector(*chart).Mapping()));
             chart->render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
         }
         QVERIFY(RedPixels(all).size() > 1000);

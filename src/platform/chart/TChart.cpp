@@ -218,9 +218,7 @@ void TChart::Reduce()
     const PlotMapping mapping = Mapping();
     if (mapping == reducedFor_)
         return;
-    reducedFor_ = mapping;
-    for (const SeriesPair &pair : series_)
-        pair.drawn->replace(InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping));
+    HandOver(mapping);
     // The readout moves with the plot; a repaint of only what Qt Charts changed would leave
     // pieces of it where it was.
     if (readoutIndex_ >= 0)
@@ -419,7 +417,11 @@ void TChart::BeginPicture(const QTransform &chartToDevice)
     if (strip_)
         strip_->hide();
     const QRectF plot = PlotInView().translated(view_->pos());
-    PlotMapping mapping{ranges_->Current(), chartToDevice.mapRect(plot)};
+    HandOver({ranges_->Current(), chartToDevice.mapRect(plot)});
+}
+
+void TChart::HandOver(const PlotMapping &mapping)
+{
     reducedFor_ = mapping;
     for (const SeriesPair &pair : series_)
         pair.drawn->replace(InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping));

@@ -120,6 +120,8 @@ private:
     void ShowIconStrip();
     // Hands each series' points for the current plot to Qt Charts, unless that is done already.
     void Reduce();
+    // Each series' points reduced for the mapping, to Qt Charts.
+    void HandOver(const PlotMapping &mapping);
     void LayOut();
     std::optional<PlotBounds> DataBounds() const;
     // The bounds the data are shown in: with equal scale, taking in the origin and mustShow, and
