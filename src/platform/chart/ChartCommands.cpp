@@ -20,8 +20,6 @@ QAction *ChartCommands::Add(const Command &command, std::function<void()> run)
     auto *action = new QAction(command.text, &owner_);
     action->setShortcut(command.shortcut);
     action->setShortcutContext(command.context);
-    if (!command.icon.isEmpty())
-        action->setIcon(QIcon(command.icon));
     if (!command.toolTip.isEmpty()) {
         // The strip's buttons show it; the menu shows the shortcut beside the text.
         action->setToolTip(
@@ -35,13 +33,22 @@ QAction *ChartCommands::Add(const Command &command, std::function<void()> run)
             [run = std::move(run)] { Application->Guard([&] { run(); }); });
     // Shortcuts only work for actions that belong to a widget.
     owner_.addAction(action);
-    entries_.append({command.group, action});
+    entries_.append({command.group, action, command.icon});
     menuStale_ = true;
     return action;
 }
 
+void ChartCommands::LoadIcons()
+{
+    for (Entry &entry : entries_) {
+        if (!entry.icon.isEmpty() && entry.action->icon().isNull())
+            entry.action->setIcon(QIcon(entry.icon));
+    }
+}
+
 QMenu *ChartCommands::Menu()
 {
+    LoadIcons();
     if (!menu_)
         menu_ = new QMenu(&owner_);
     if (menuStale_)
@@ -78,11 +85,12 @@ void ChartCommands::FillMenu()
     }
 }
 
-QList<QAction *> ChartCommands::WithIcons() const
+QList<QAction *> ChartCommands::WithIcons()
 {
+    LoadIcons();
     QList<QAction *> actions;
-    for (const Entry &entry : entries_) {
-        if (!entry.action->icon().isNull())
+    for (const Entry &entry : std::as_const(entries_)) {
+        if (!entry.icon.isEmpty())
             actions.append(entry.action);
     }
     return actions;

@@ -56,16 +56,20 @@ public:
     // Null until Menu() is first called.
     QMenu *MenuIfMade() const { return menu_; }
     // The commands with an icon, in the order added.
-    QList<QAction *> WithIcons() const;
+    QList<QAction *> WithIcons();
 
 private:
     struct Entry
     {
         Group group;
         QAction *action;
+        QString icon;
     };
 
     void FillMenu();
+    // Only when the menu or the strip first shows: reading the SVG icons at start-up would cost
+    // the first frame the SVG plugin's loading.
+    void LoadIcons();
 
     QWidget &owner_;
     QList<Entry> entries_;
