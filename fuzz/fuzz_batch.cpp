@@ -1,6 +1,8 @@
-// The input as the batch mode's options: one argument a line, where the value after
+// The input as the batch mode's options: one argument a line (or between NULs), where the value
+// after
 // --save-data or --save-image becomes a file of a scratch folder with the extension given. The
-// run must end in 0 with every file written, or in 1 with one message and no file at all.
+// run must end in 0 with every file written (none for help and version), or in 1 with one message
+// and no file at all.
 #include "BatchMode.h"
 #include "core/NumberText.h"
 #include "platform/TApplication.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -74,15 +77,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList arguments =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(u'\n');
-    QStringList expected;
+    // An argument on a command line cannot hold a NUL: it ends one, as a line end does here.
+    QStringList arguments = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size))
+                                .replace(QChar(u'\0'), u'\n')
+                                .split(u'\n');
+    // An option given twice takes its last value.
+    QMap<QString, QString> expectedFiles;
     for (int i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--save-data" || arguments[i] == u"--save-image") {
             const QString extension = QFileInfo(arguments[i + 1]).suffix().left(8);
             const QString name = QStringLiteral("out%1.%2").arg(i).arg(extension);
             arguments[i + 1] = scratch->filePath(name);
-            expected << name;
+            expectedFiles[arguments[i]] = name;
+            ++i;
         }
     }
     if (TooLarge(arguments))
@@ -90,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
     const int status = RunBatch(QStringList{"ladder"} + arguments, outStream, errStream);
+    outStream.flush();
     errStream.flush();
     QDir folder(scratch->path());
     const QStringList written = folder.entryList(QDir::Files | QDir::Hidden);
@@ -101,12 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Broken("a failure wrote files", arguments, err);
     if (status == 0 && !err.isEmpty())
         Broken("a message on success", arguments, err);
-    if (status == 0 && !expected.isEmpty()) {
-        expected.removeDuplicates();
-        expected.sort();
-        if (written != expected)
-            Broken("not every file written", arguments, written.join(u' '));
-    }
+    // Help and version are all a run does when asked for.
+    QStringList expected = out.isEmpty() ? expectedFiles.values() : QStringList();
+    expected.sort();
+    if (status == 0 && written != expected)
+        Broken("not the files asked for", arguments, written.join(u' '));
     if (status != 0 && status != 1)
         Broken("an exit status other than 0 and 1", arguments, err);
     return 0;
