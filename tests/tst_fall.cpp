@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -531,6 +532,49 @@ private slots:
                             Pixel(mapping, double(tracked.back().x), double(tracked.back().y)));
         QVERIFY(across.length() > mapping.plot.width() / 2);
         QVERIFY(!form.Viewport()->grab().toImage().isNull());
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // The main commands are on the icon strip: a toggle's button shows its state however it
+    // changed, a click on it is the command; the player's button waits for the animation.
+    void iconStripCarriesTheViewCommands()
+    {
+        FallFixture form;
+        form.ClickSimulate();
+        TChart &chart = *form->Chart1;
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(&chart, &enter);
+        QWidget *strip = ChartInspector(chart).IconStrip();
+        QVERIFY(strip && strip->isVisible());
+        const auto button = [&](FallView::Command command) -> QToolButton * {
+            for (QToolButton *each : strip->findChildren<QToolButton *>()) {
+                if (each->defaultAction() == form.Action(command))
+                    return each;
+            }
+            return nullptr;
+        };
+        for (const FallView::Command command :
+             {FallView::Command::EqualScale, FallView::Command::Animation,
+              FallView::Command::EveryStep, FallView::Command::Envelope}) {
+            QToolButton *toggle = button(command);
+            QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked());
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(form.Action(command)->isChecked());
+            QVERIFY(toggle->isChecked());
+        }
+        Settle();
+        QVERIFY(std::abs(UnitsPerPixelRatio(form.Mapping()) - 1) < 1e-9);
+        // The shortcut from a field turns it off, and the button follows.
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_1, Qt::ControlModifier);
+        QVERIFY(!button(FallView::Command::EqualScale)->isChecked());
+
+        QToolButton *play = button(FallView::Command::PlayPause);
+        QVERIFY(play && play->isEnabled());
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(form.Fall().Animation().Playing());
+        QTest::mouseClick(button(FallView::Command::Animation), Qt::LeftButton);
+        QVERIFY(!play->isEnabled());
         QVERIFY(form.errors.isEmpty());
     }
 

@@ -508,9 +508,14 @@ private slots:
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             tips << button->toolTip();
         }
-        QCOMPARE(tips, (QStringList{"Сохранить изображение в PNG, SVG или PDF (Ctrl+S)",
-                                    "Сохранить точки в CSV (Ctrl+Shift+S)",
-                                    "Напечатать график (Ctrl+P)", "Вернуть масштаб по данным"}));
+        QCOMPARE(tips,
+                 (QStringList{"Сохранить изображение в PNG, SVG или PDF (Ctrl+S)",
+                              "Сохранить точки в CSV (Ctrl+Shift+S)", "Напечатать график (Ctrl+P)",
+                              "Вернуть масштаб по данным",
+                              "Равный масштаб: оси в одной длине на пиксель, стена и пол (Ctrl+1)",
+                              "Анимация падения лестницы (Ctrl+2)", "Пути всех ступенек (Ctrl+3)",
+                              "Огибающая положений лестницы (Ctrl+4)",
+                              "Пуск и пауза анимации (Space)"}));
         // In the top right corner, inside the frame.
         QVERIFY(strip->geometry().right() < chart.width() - 2);
         QVERIFY(strip->geometry().top() >= 2);

@@ -65,11 +65,7 @@ void ChartCommands::FillMenu()
     menu_->clear();
     QMenu *view = nullptr;
     for (const Group group : {Group::Output, Group::View, Group::Playback, Group::Zoom}) {
-        QList<QAction *> actions;
-        for (const Entry &entry : std::as_const(entries_)) {
-            if (entry.group == group)
-                actions.append(entry.action);
-        }
+        const QList<QAction *> actions = InGroup(group, false);
         if (actions.isEmpty())
             continue;
         const bool inView = group == Group::View || group == Group::Playback;
@@ -85,13 +81,25 @@ void ChartCommands::FillMenu()
     }
 }
 
-QList<QAction *> ChartCommands::WithIcons()
+QList<QAction *> ChartCommands::InGroup(Group group, bool withIconOnly) const
 {
-    LoadIcons();
     QList<QAction *> actions;
-    for (const Entry &entry : std::as_const(entries_)) {
-        if (!entry.icon.isEmpty())
+    for (const Entry &entry : entries_) {
+        if (entry.group == group && (!withIconOnly || !entry.icon.isEmpty()))
             actions.append(entry.action);
     }
     return actions;
+}
+
+QList<QList<QAction *>> ChartCommands::IconRows()
+{
+    LoadIcons();
+    QList<QList<QAction *>> rows;
+    for (const auto &groups :
+         {std::pair(Group::Output, Group::Zoom), std::pair(Group::View, Group::Playback)}) {
+        const QList<QAction *> row = InGroup(groups.first, true) + InGroup(groups.second, true);
+        if (!row.isEmpty())
+            rows.append(row);
+    }
+    return rows;
 }

@@ -55,8 +55,9 @@ public:
     QMenu *Menu();
     // Null until Menu() is first called.
     QMenu *MenuIfMade() const { return menu_; }
-    // The commands with an icon, in the order added.
-    QList<QAction *> WithIcons();
+    // The commands with an icon, in the strip's rows: the output's and the zoom's, then the
+    // view's; each in the order added.
+    QList<QList<QAction *>> IconRows();
 
 private:
     struct Entry
@@ -67,6 +68,7 @@ private:
     };
 
     void FillMenu();
+    QList<QAction *> InGroup(Group group, bool withIconOnly) const;
     // Only when the menu or the strip first shows: reading the SVG icons at start-up would cost
     // the first frame the SVG plugin's loading.
     void LoadIcons();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int IconSize = 16;
@@ -10,21 +11,34 @@ constexpr int IconSize = 16;
 constexpr int Margin = 2;
 } // namespace
 
-ChartIconStrip::ChartIconStrip(const QList<QAction *> &actions, QWidget *parent) : QWidget(parent)
+ChartIconStrip::ChartIconStrip(const QList<QList<QAction *>> &rows, QWidget *parent)
+    : QWidget(parent)
 {
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QAction *action : actions) {
-        auto *button = new QToolButton(this);
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        button->setIconSize({IconSize, IconSize});
-        // The chart keeps the focus a click gave it; the strip is for the mouse.
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
+    for (const QList<QAction *> &actions : rows) {
+        auto *row = new QHBoxLayout();
+        row->setSpacing(0);
+        // A shorter row keeps to the right, under the corner.
+        row->addStretch();
+        for (QAction *action : actions) {
+            auto *button = new QToolButton(this);
+            // A checkable action makes its button a toggle that shows its state.
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setIconSize({IconSize, IconSize});
+            // The chart keeps the focus a click gave it; the strip is for the mouse.
+            button->setFocusPolicy(Qt::NoFocus);
+            row->addWidget(button);
+        }
+        layout->addLayout(row);
     }
     adjustSize();
+    // Placed now, so that the mask finds the buttons where they will be.
+    layout->setGeometry(rect());
+    // Beside a shorter row the mouse and the paint reach the chart.
+    setMask(childrenRegion());
     hide();
 }
 

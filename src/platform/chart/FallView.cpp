@@ -94,20 +94,43 @@ void FallView::MakeCommands()
         QKeySequence key;
         // What a player's command does; a toggle's effect follows its state (Toggled).
         std::function<void()> run;
+        // The main ones are on the icon strip too.
+        const char16_t *icon = nullptr;
+        const char16_t *toolTip = nullptr;
     };
     // The toggles work from anywhere in the window; the player's keys while the chart has the
     // focus, where they do not take a field's own keys.
     const Spec toggles[] = {
-        {Command::EqualScale, u"Равный масштаб", QKeySequence(Qt::CTRL | Qt::Key_1), {}},
-        {Command::Animation, u"Анимация падения", QKeySequence(Qt::CTRL | Qt::Key_2), {}},
-        {Command::EveryStep, u"Все ступеньки", QKeySequence(Qt::CTRL | Qt::Key_3), {}},
-        {Command::Envelope, u"Огибающая", QKeySequence(Qt::CTRL | Qt::Key_4), {}},
+        {Command::EqualScale,
+         u"Равный масштаб",
+         QKeySequence(Qt::CTRL | Qt::Key_1),
+         {},
+         u":/icons/equal-scale.svg",
+         u"Равный масштаб: оси в одной длине на пиксель, стена и пол"},
+        {Command::Animation,
+         u"Анимация падения",
+         QKeySequence(Qt::CTRL | Qt::Key_2),
+         {},
+         u":/icons/animation.svg",
+         u"Анимация падения лестницы"},
+        {Command::EveryStep,
+         u"Все ступеньки",
+         QKeySequence(Qt::CTRL | Qt::Key_3),
+         {},
+         u":/icons/every-step.svg",
+         u"Пути всех ступенек"},
+        {Command::Envelope,
+         u"Огибающая",
+         QKeySequence(Qt::CTRL | Qt::Key_4),
+         {},
+         u":/icons/envelope.svg",
+         u"Огибающая положений лестницы"},
         {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5), {}},
         {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6), {}},
     };
     const Spec player[] = {
         {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space),
-         [this] { animation_.PlayPause(); }},
+         [this] { animation_.PlayPause(); }, u":/icons/play-pause.svg", u"Пуск и пауза анимации"},
         {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left),
          [this] { animation_.Step(-1); }},
         {Command::StepForward, u"Шаг вперёд", QKeySequence(Qt::Key_Right),
@@ -119,21 +142,28 @@ void FallView::MakeCommands()
         {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus),
          [this] { animation_.Slower(); }},
     };
+    const auto text = [](const char16_t *chars) {
+        return chars ? QString::fromUtf16(chars) : QString();
+    };
     using Group = ChartCommands::Group;
     ChartCommands &commands = chart_->Commands();
     for (const Spec &spec : toggles) {
         actions_[static_cast<int>(spec.command)] =
             commands.Add({.group = Group::View,
-                          .text = QString::fromUtf16(spec.text),
+                          .text = text(spec.text),
                           .shortcut = spec.key,
+                          .icon = text(spec.icon),
+                          .toolTip = text(spec.toolTip),
                           .checkable = true},
                          [this, command = spec.command] { Toggled(command); });
     }
     for (const Spec &spec : player) {
         QAction *action = commands.Add({.group = Group::Playback,
-                                        .text = QString::fromUtf16(spec.text),
+                                        .text = text(spec.text),
                                         .shortcut = spec.key,
-                                        .context = Qt::WidgetWithChildrenShortcut},
+                                        .context = Qt::WidgetWithChildrenShortcut,
+                                        .icon = text(spec.icon),
+                                        .toolTip = text(spec.toolTip)},
                                        spec.run);
         // Until the animation is on.
         action->setEnabled(false);

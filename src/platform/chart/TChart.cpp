@@ -438,7 +438,7 @@ void TChart::EndPicture()
 void TChart::ShowIconStrip()
 {
     if (!strip_)
-        strip_ = new ChartIconStrip(commands_->WithIcons(), this);
+        strip_ = new ChartIconStrip(commands_->IconRows(), this);
     strip_->PlaceAt(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
     strip_->raise();
     strip_->show();
