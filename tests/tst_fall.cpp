@@ -535,6 +535,39 @@ private slots:
         QVERIFY(form.errors.isEmpty());
     }
 
+    // A curve with no width (one tilt of an upright ladder) or of a single point (a ladder of no
+    // length) still gets the same length per pixel on both axes, with the point in sight.
+    void equalScaleOverACurveWithoutWidth_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("tilt");
+        QTest::addColumn<QPointF>("point");
+        QTest::newRow("upright, one tilt") << "2"
+                                           << "0" << QPointF(0, 1.4);
+        QTest::newRow("no length") << "0"
+                                   << "30" << QPointF(0, 0);
+    }
+    void equalScaleOverACurveWithoutWidth()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, tilt);
+        QFETCH(QPointF, point);
+        QLocale::setDefault(QLocale::c());
+        FallFixture form;
+        form.Action(FallView::Command::EqualScale)->trigger();
+        form.Retype(form->Edit1, length);
+        form.Retype(form->Edit3, tilt);
+        form.Retype(form->Edit4, QStringLiteral("100"));
+        form.ClickSimulate();
+        Settle();
+        QCOMPARE(form->Series1->Count(), 1);
+        const PlotMapping mapping = form.Mapping();
+        QVERIFY(std::abs(UnitsPerPixelRatio(mapping) - 1) < 1e-9);
+        QVERIFY(mapping.minX < point.x() && point.x() < mapping.maxX);
+        QVERIFY(mapping.minY < point.y() && point.y() < mapping.maxY);
+        QVERIFY(form.errors.isEmpty());
+    }
+
     // The main commands are on the icon strip: a toggle's button shows its state however it
     // changed, a click on it is the command; the player's button waits for the animation.
     void iconStripCarriesTheViewCommands()

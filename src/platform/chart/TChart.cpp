@@ -254,12 +254,15 @@ PlotBounds TChart::Fitted(const PlotBounds &bounds) const
 PlotBounds TChart::Equalized(const PlotBounds &bounds) const
 {
     const QRectF plot = PlotInView();
-    if (plot.width() <= 0 || plot.height() <= 0 || !(bounds.SpanX() > 0) || !(bounds.SpanY() > 0))
+    if (plot.width() <= 0 || plot.height() <= 0 || !(bounds.SpanX() >= 0) || !(bounds.SpanY() >= 0))
         return bounds;
     // The larger length per pixel for both, each axis widened about its centre; in extended
-    // precision, where the span of any two doubles fits.
-    const Extended perPixel =
-        std::max(bounds.SpanX() / plot.width(), bounds.SpanY() / plot.height());
+    // precision, where the span of any two doubles fits. An axis over equal values, as an upright
+    // ladder's, takes the other's; a single point two units across the plot's shorter side, as
+    // an axis over equal values gets without equal scale.
+    Extended perPixel = std::max(bounds.SpanX() / plot.width(), bounds.SpanY() / plot.height());
+    if (perPixel == 0)
+        perPixel = 2 / Extended(std::min(plot.width(), plot.height()));
     const Extended halfX = perPixel * plot.width() / 2;
     const Extended halfY = perPixel * plot.height() / 2;
     const Extended centreX = (Extended(bounds.minX) + bounds.maxX) / 2;
