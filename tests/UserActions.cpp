@@ -7,6 +7,7 @@
 #include "platform/SaveDialog.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
+#include "platform/chart/FallView.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -207,6 +209,7 @@ struct KeyChoice
     Qt::KeyboardModifiers modifiers;
     const char *name;
 };
+// A field's editing keys, then the window's shortcuts, which work from a field too.
 const KeyChoice Keys[] = {
     {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
     {Qt::Key_Delete, Qt::NoModifier, "Delete"},
@@ -217,7 +220,85 @@ const KeyChoice Keys[] = {
     {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
     {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+    {Qt::Key_S, Qt::ControlModifier, "Ctrl+S"},
+    {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S"},
+    {Qt::Key_P, Qt::ControlModifier, "Ctrl+P"},
+    {Qt::Key_1, Qt::ControlModifier, "Ctrl+1"},
+    {Qt::Key_2, Qt::ControlModifier, "Ctrl+2"},
+    {Qt::Key_3, Qt::ControlModifier, "Ctrl+3"},
+    {Qt::Key_4, Qt::ControlModifier, "Ctrl+4"},
+    {Qt::Key_5, Qt::ControlModifier, "Ctrl+5"},
+    {Qt::Key_6, Qt::ControlModifier, "Ctrl+6"},
 };
+// The chart's own keys while it has the focus: the player's and copying; a toggle, as the
+// animation's is the likeliest before the player.
+const KeyChoice ChartKeys[] = {
+    {Qt::Key_Space, Qt::NoModifier, "Space"},   {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},   {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},       {Qt::Key_Plus, Qt::NoModifier, "+"},
+    {Qt::Key_Minus, Qt::NoModifier, "-"},       {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+    {Qt::Key_2, Qt::ControlModifier, "Ctrl+2"},
+};
+
+QString KeyName(const KeyChoice *choices, size_t count, const UserAction &action)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (choices[i].key == action.key && int(choices[i].modifiers) == action.modifiers)
+            return QLatin1String(choices[i].name);
+    }
+    return {};
+}
+
+struct CommandChoice
+{
+    const char16_t *text;
+    const char *name;
+};
+// The menu's commands in its order, «Вид»'s in their place.
+const CommandChoice MenuCommands[] = {
+    {u"Копировать изображение", "copy image"},
+    {u"Копировать данные", "copy data"},
+    {u"Сохранить изображение…", "save image"},
+    {u"Сохранить данные…", "save data"},
+    {u"Печать…", "print"},
+    {u"Предварительный просмотр…", "print preview"},
+    {u"Равный масштаб", "equal scale"},
+    {u"Анимация падения", "animation"},
+    {u"Все ступеньки", "every step"},
+    {u"Огибающая", "envelope"},
+    {u"Уравнение", "equation"},
+    {u"Сравнивать с прежними", "compare"},
+    {u"Пуск / пауза", "play/pause"},
+    {u"Шаг назад", "step back"},
+    {u"Шаг вперёд", "step forward"},
+    {u"В начало", "to start"},
+    {u"В конец", "to end"},
+    {u"Быстрее", "faster"},
+    {u"Медленнее", "slower"},
+    {u"Сбросить масштаб", "reset zoom"},
+};
+const CommandChoice StripCommands[] = {
+    {u"Сохранить изображение…", "save image"},
+    {u"Сохранить данные…", "save data"},
+    {u"Печать…", "print"},
+    {u"Сбросить масштаб", "reset zoom"},
+    {u"Равный масштаб", "equal scale"},
+    {u"Анимация падения", "animation"},
+    {u"Все ступеньки", "every step"},
+    {u"Огибающая", "envelope"},
+    {u"Пуск / пауза", "play/pause"},
+};
+const QString ViewMenuTitle = QStringLiteral("Вид");
+
+// The menu's entry with that text, if it has one.
+QAction *MenuEntry(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
 
 // QTest::keyClicks takes only Latin-1 and asserts on control characters; a keyboard can send
 // any of them. Printable ASCII keeps its key code, the rest arrive as unknown keys with text.
@@ -238,17 +319,6 @@ QPointF DecodePoint(ByteSource &source)
     return {x, fraction()};
 }
 
-// The menu's commands in the order it shows them, without the separators between the groups.
-QList<QAction *> MenuCommands(const QMenu &menu)
-{
-    QList<QAction *> commands;
-    for (QAction *action : menu.actions()) {
-        if (!action->isSeparator())
-            commands << action;
-    }
-    return commands;
-}
-
 QString Escaped(const QString &text)
 {
     QString out = QStringLiteral("\"");
@@ -262,6 +332,9 @@ QString Escaped(const QString &text)
 }
 
 } // namespace
+
+const int MenuCommandCount = int(std::size(MenuCommands));
+const int StripCommandCount = int(std::size(StripCommands));
 
 QByteArray ByteSource::Bytes(int count)
 {
@@ -313,7 +386,7 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
         action.to = DecodePoint(source);
         return action;
     case 15:
-        switch (source.Below(4)) {
+        switch (source.Below(6)) {
         case 0:
             action.kind = UserAction::Pan;
             action.from = DecodePoint(source);
@@ -328,10 +401,21 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
             action.kind = UserAction::Hover;
             action.from = DecodePoint(source);
             break;
-        default:
+        case 3:
             action.kind = UserAction::Menu;
             action.from = DecodePoint(source);
-            action.count = source.Below(MenuItemCount + 1);
+            action.count = source.Below(MenuCommandCount + 1);
+            break;
+        case 4: {
+            action.kind = UserAction::ChartKey;
+            const KeyChoice &key = ChartKeys[source.Below(int(std::size(ChartKeys)))];
+            action.key = key.key;
+            action.modifiers = int(key.modifiers);
+            break;
+        }
+        default:
+            action.kind = UserAction::Strip;
+            action.count = source.Below(StripCommandCount);
             break;
         }
         return action;
@@ -363,11 +447,9 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
 
 QString Describe(const UserAction &action)
 {
-    static const char *const Kinds[] = {"Type", "Paste", "Set",   "Clear", "Key", "Simulate",
-                                        "Zoom", "Pan",   "Wheel", "Hover", "Menu"};
-    static const char *const MenuItems[] = {"copy image", "copy data", "save image",
-                                            "save data",  "print",     "print preview",
-                                            "reset zoom", "closed"};
+    static const char *const Kinds[] = {"Type",     "Paste",    "Set",  "Clear", "Key",
+                                        "Simulate", "Zoom",     "Pan",  "Wheel", "Hover",
+                                        "Menu",     "ChartKey", "Strip"};
     static const char *const Places[] = {"over all", "at end", "at start", "in middle", "as left"};
     QString out = QLatin1String(Kinds[action.kind]);
     const auto point = [](QPointF p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
@@ -384,7 +466,12 @@ QString Describe(const UserAction &action)
         return out + QStringLiteral(" at ") + point(action.from);
     case UserAction::Menu:
         return out + QStringLiteral(" at ") + point(action.from) + u' ' +
-               QLatin1String(MenuItems[action.count]);
+               QLatin1String(action.count < MenuCommandCount ? MenuCommands[action.count].name
+                                                             : "closed");
+    case UserAction::ChartKey:
+        return out + u' ' + KeyName(ChartKeys, std::size(ChartKeys), action);
+    case UserAction::Strip:
+        return out + u' ' + QLatin1String(StripCommands[action.count].name);
     default:
         break;
     }
@@ -398,10 +485,7 @@ QString Describe(const UserAction &action)
         out += u' ' + Escaped(action.text);
         break;
     case UserAction::Key:
-        for (const KeyChoice &key : Keys) {
-            if (key.key == action.key && int(key.modifiers) == action.modifiers)
-                out += u' ' + QLatin1String(key.name);
-        }
+        out += u' ' + KeyName(Keys, std::size(Keys), action);
         break;
     default:
         break;
@@ -482,13 +566,14 @@ QString WindowSession::Perform(const UserAction &action)
     timer.start();
     savedPath_.clear();
     Run(action);
-    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
     if (elapsed > ActionTimeLimitMs)
         return QStringLiteral("the action took %1 ms").arg(elapsed);
 
-    for (const QString &broken :
-         {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart(), CheckSaved()}) {
+    for (const QString &broken : {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart(),
+                                  CheckView(), CheckSaved()}) {
         if (!broken.isEmpty())
             return broken;
     }
@@ -546,9 +631,38 @@ void WindowSession::Run(const UserAction &action)
     case UserAction::Menu: {
         QTest::mouseClick(chart, Qt::RightButton, {}, onChart(action.from));
         QMenu *menu = ChartInspector(*form_->Chart1).ContextMenu();
-        if (menu && menu->isVisible() && action.count < MenuItemCount) {
-            QAction *item = MenuCommands(*menu).value(action.count);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        if (menu && menu->isVisible() && action.count < MenuCommandCount) {
+            const QString text = QString::fromUtf16(MenuCommands[action.count].text);
+            QAction *item = MenuEntry(*menu, text);
+            if (!item) {
+                // Through «Вид», by the keyboard: the mouse would open it only after a delay.
+                QAction *view = MenuEntry(*menu, ViewMenuTitle);
+                menu->setActiveAction(view);
+                QTest::keyClick(menu, Qt::Key_Right);
+                menu = view->menu();
+                item = MenuEntry(*menu, text);
+            }
+            if (menu->isVisible())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        }
+        break;
+    }
+    case UserAction::ChartKey: {
+        QWidget *view = ChartInspector(*form_->Chart1).View();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key(action.key), Qt::KeyboardModifiers(action.modifiers));
+        break;
+    }
+    case UserAction::Strip: {
+        TChart &target = *form_->Chart1;
+        const QPointF at(target.width() / 2.0, target.height() / 2.0);
+        QEnterEvent enter(at, at, target.mapToGlobal(at));
+        QApplication::sendEvent(&target, &enter);
+        const QString text = QString::fromUtf16(StripCommands[action.count].text);
+        for (QToolButton *button :
+             ChartInspector(target).IconStrip()->findChildren<QToolButton *>()) {
+            if (button->defaultAction()->text() == text)
+                QTest::mouseClick(button, Qt::LeftButton);
         }
         break;
     }
@@ -691,6 +805,30 @@ QString WindowSession::CheckChart() const
         return QStringLiteral("the readout of point %1 says %2")
             .arg(index)
             .arg(chart.Readout().lines.value(0));
+    return {};
+}
+
+// The player works only while the animation is on, and equal scale, which the animation turns
+// on too, gives both axes the same length per pixel.
+QString WindowSession::CheckView() const
+{
+    const FallView &fall = *form_->Fall;
+    const bool animation = fall.Action(FallView::Command::Animation)->isChecked();
+    for (int command = int(FallView::Command::PlayPause); command < FallView::CommandCount;
+         ++command) {
+        if (fall.Action(FallView::Command(command))->isEnabled() != animation)
+            return QStringLiteral("«%1» is %2 while the animation is %3")
+                .arg(fall.Action(FallView::Command(command))->text(),
+                     animation ? QStringLiteral("disabled") : QStringLiteral("enabled"),
+                     animation ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    if (!animation && !fall.Action(FallView::Command::EqualScale)->isChecked())
+        return {};
+    const PlotMapping mapping = ChartInspector(*form_->Chart1).Mapping();
+    const double ratio =
+        (mapping.SpanX() / mapping.plot.width()) / (mapping.SpanY() / mapping.plot.height());
+    if (!(std::abs(ratio - 1) < 1e-6))
+        return QStringLiteral("at equal scale x has %1 times y's length per pixel").arg(ratio);
     return {};
 }
 

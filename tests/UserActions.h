@@ -55,7 +55,9 @@ struct UserAction
         Pan,      // a right drag over the chart; a short one opens the menu
         Wheel,    // notches of the wheel over the chart
         Hover,    // the mouse moved over the chart, which shows the readout
-        Menu,     // a right click on the chart and an item of its menu, or none
+        Menu,     // a right click on the chart and a command of its menu or «Вид», or none
+        ChartKey, // a key while the chart has the focus: the player's, copying, a toggle's
+        Strip,    // the mouse over the chart and a click on a button of its icon strip
         FirstOnChart = Zoom,
     };
     // Where typing or pasting goes.
@@ -76,13 +78,14 @@ struct UserAction
     int modifiers = 0;
     // On the chart, as fractions of its view; a little beyond either edge too.
     QPointF from, to;
-    // Wheel notches, up (in) positive; the menu item, MenuItemCount for none.
+    // Wheel notches, up (in) positive; the menu's command, MenuCommandCount for none; the
+    // strip's button.
     int count = 0;
 };
 
-// The commands of the chart's menu, in its order: copy image, copy data, save image, save data,
-// print, print preview, reset zoom.
-constexpr int MenuItemCount = 7;
+// The commands of the chart's menu, the submenu «Вид»'s included, and those of its icon strip.
+extern const int MenuCommandCount;
+extern const int StripCommandCount;
 
 // The locale a session runs in: the C one (decimal point) or German (decimal comma).
 QLocale DecodeLocale(ByteSource &source);
@@ -119,6 +122,7 @@ private:
     QString CheckMessages(const UserAction &action) const;
     QString CheckSeries() const;
     QString CheckChart() const;
+    QString CheckView() const;
     QString CheckFields();
     QString CheckSaved() const;
     // Answers the save dialogs with a new file in the scratch folder, each type in turn.
