@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <bit>
 #include <charconv>
@@ -147,6 +149,23 @@ public:
 private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
+};
+
+// While it lives, this thread meets file permissions as an ordinary user does, even when the
+// test runs as root, whom a read-only folder would not stop.
+class OrdinaryUserFiles
+{
+public:
+    OrdinaryUserFiles() : previous_(geteuid() == 0 ? setfsuid(NobodyId) : -1) {}
+    ~OrdinaryUserFiles()
+    {
+        if (previous_ >= 0)
+            setfsuid(previous_);
+    }
+
+private:
+    static constexpr uid_t NobodyId = 65534;
+    int previous_;
 };
 } // namespace
 
@@ -327,6 +346,10 @@ private slots:
         QTest::newRow("folder is a file") << "file/chart.png" << true << "Not a directory";
         QTest::newRow("no such folder") << "missing/points.csv" << false << "No such file";
         QTest::newRow("bad extension") << "chart.bmp" << true << "PNG, SVG или PDF";
+        QTest::newRow("read-only folder, image")
+            << "read-only/chart.png" << true << "Permission denied";
+        QTest::newRow("read-only folder, data")
+            << "read-only/points.csv" << false << "Permission denied";
     }
     void failedSaveNamesFileAndReason()
     {
@@ -337,10 +360,29 @@ private slots:
         form.ClickSimulate();
         SaveAnswers answers;
         QFile(answers.folder.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+        // A file of that name in the read-only folder, from before, stays as it was.
+        const QString readOnly = answers.folder.filePath(QStringLiteral("read-only"));
+        QVERIFY(QDir().mkdir(readOnly));
+        const QString earlier = answers.folder.filePath(name);
+        if (QFileInfo(earlier).absolutePath() == readOnly) {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier\n");
+        }
+        const auto readAndList = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                 QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(readOnly, readAndList));
+        QVERIFY(
+            QFile::setPermissions(answers.folder.path(), readAndList | QFileDevice::WriteOwner));
         answers.name = name;
-        Command(*form->Chart1, image ? QStringLiteral("Сохранить изображение…")
-                                     : QStringLiteral("Сохранить данные…"))
-            ->trigger();
+        {
+            const OrdinaryUserFiles ordinary;
+            Command(*form->Chart1, image ? QStringLiteral("Сохранить изображение…")
+                                         : QStringLiteral("Сохранить данные…"))
+                ->trigger();
+        }
+        QVERIFY(QFile::setPermissions(readOnly, readAndList | QFileDevice::WriteOwner));
         const QStringList errors = form.TakeErrors();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.front().contains(QDir::toNativeSeparators(answers.folder.filePath(name))),
@@ -348,6 +390,13 @@ private slots:
         QVERIFY2(errors.front().contains(reason), qPrintable(errors.front()));
         QCOMPARE(QDir(answers.folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"file"});
+        const QStringList left = QDir(readOnly).entryList(QDir::Files | QDir::Hidden);
+        if (QFileInfo(earlier).absolutePath() == readOnly) {
+            QCOMPARE(left, QStringList{QFileInfo(earlier).fileName()});
+            QCOMPARE(ReadAll(earlier), QByteArray("earlier\n"));
+        } else {
+            QCOMPARE(left, QStringList());
+        }
     }
 
     // A save that fails halfway, as on a full disk, leaves the earlier file as it was.
