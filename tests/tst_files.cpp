@@ -9,17 +9,22 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/fsuid.h>
@@ -462,6 +467,44 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF-1."));
         QCOMPARE(PdfPages(pdf), 1);
         QVERIFY(pdf.size() > 2000);
+    }
+
+    // What a user does to print to a PDF file: Ctrl+P, «Print to File (PDF)», a file name, the
+    // dialog's print button; the page is the chart.
+    void printsThroughTheDialogToAPdfPrinter()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+        int pdfPrinter = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            user.stop();
+            // Chosen as a user would, should the machine have printers too.
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            pdfPrinter = printers->findText(QStringLiteral("Print to File (PDF)"));
+            if (pdfPrinter < 0) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(pdfPrinter);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            name->selectAll();
+            QTest::keyClicks(name, path);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        user.start(5);
+        QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(pdfPrinter >= 0);
+        const QByteArray pdf = ReadAll(path);
+        QVERIFY(pdf.startsWith("%PDF-1."));
+        QCOMPARE(PdfPages(pdf), 1);
+        QVERIFY(pdf.size() > 2000);
+        QCOMPARE(form.TakeErrors(), QStringList());
     }
 
     // Ctrl+P from a field opens the print dialog, the menu the preview; each closes again.
