@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
+#include "FallPlot.h"
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
 #include "platform/FontFamilies.h"
+#include "platform/TApplication.h"
+#include "platform/chart/ChartCommands.h"
 #include "platform/chart/LadderDrawing.h"
 
 #include <charconv>
@@ -15,26 +18,11 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 const QColor clMoneyGreen(192, 220, 192);
+// The real fall: its path in blue beside the red kinematic curve, the separation a black dot.
+const QColor RealPathColor(0, 0, 255);
+const QColor SeparationColor(0, 0, 0);
 const QColor clYellow(255, 255, 0);
 const QColor clSkyBlue(166, 202, 240);
-
-// A font by its character height in pixels, in the family that stands in for the one named.
-// Unhinted: at these sizes the light hinting of the desktop's default moves hardly a pixel, and
-// hinting the glyphs took a tenth of the time to the first painted window.
-QFont PixelFont(const QString &family, int pixelHeight)
-{
-    QFont font(InstalledFamily(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-QFont Bold(QFont font)
-{
-    font.setBold(true);
-    return font;
-}
 
 // The step count or step number a text holds. -2147483648 is refused like any integer out of
 // range: its magnitude does not fit 32 bits, so no correction could make it a count.
@@ -150,6 +138,14 @@ void TForm1::BuildLayout()
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->SetSeriesColor(Qt::red);
     Chart1->AddSeries(Series1);
+    RealPathSeries = new TLineSeries();
+    RealPathSeries->setObjectName(QStringLiteral("RealPathSeries"));
+    RealPathSeries->SetSeriesColor(RealPathColor);
+    Chart1->AddSeries(RealPathSeries);
+    SeparationSeries = new TPointSeries();
+    SeparationSeries->setObjectName(QStringLiteral("SeparationSeries"));
+    SeparationSeries->SetSeriesColor(SeparationColor);
+    Chart1->AddSeries(SeparationSeries);
     Fall = new FallView(Chart1);
 
     Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
@@ -173,6 +169,40 @@ void TForm1::BuildLayout()
     Edit6->OnChange = [this](QObject *sender) { Edit6Change(sender); };
     Chart1->OnReadout = [this](QPointF point) { return LadderAt(point); };
     Chart1->SavedColumn = {"tilt", [this](const auto &each) { CurveTilts(each); }};
+
+    FallWindow1 = new TFallWindow(this);
+    FallWindow1->OnLadder = [this] { return RealFallLadder(); };
+    FallWindow1->OnFall = [this](const FallResult &fall, const std::vector<FallSample> &rows) {
+        ShowRealFall(fall, rows);
+    };
+    AddFallCommands();
+}
+
+void TForm1::AddFallCommands()
+{
+    using Group = ChartCommands::Group;
+    ChartCommands &commands = Chart1->Commands();
+    RealFallAction = commands.Add({.group = Group::View,
+                                   .text = QStringLiteral("Реальное падение"),
+                                   .shortcut = QKeySequence(Qt::CTRL | Qt::Key_7),
+                                   .checkable = true},
+                                  [this] {
+                                      RealPathSeries->Clear();
+                                      SeparationSeries->Clear();
+                                      if (RealFallAction->isChecked())
+                                          FallWindow1->Rerun();
+                                  });
+    RealFallAction->setObjectName(QStringLiteral("RealFallAction"));
+    FallWindowAction = commands.Add({.group = Group::View,
+                                     .text = QStringLiteral("Падение во времени"),
+                                     .shortcut = QKeySequence(Qt::CTRL | Qt::Key_8)},
+                                    [this] {
+                                        FallWindow1->show();
+                                        FallWindow1->raise();
+                                        FallWindow1->activateWindow();
+                                        FallWindow1->Rerun();
+                                    });
+    FallWindowAction->setObjectName(QStringLiteral("FallWindowAction"));
 }
 
 void TForm1::FormCreate(QObject *)
@@ -194,6 +224,32 @@ void TForm1::Button1Click(QObject *)
     clickedInputs_ = inputs;
     ReadParameters();
     Simulate();
+    FollowRealFall();
+}
+
+FallLadder TForm1::RealFallLadder() const
+{
+    return {LadderLength, StartAngle, TrackedLadder().StepDistance()};
+}
+
+void TForm1::FollowRealFall()
+{
+    RealPathSeries->Clear();
+    SeparationSeries->Clear();
+    if (RealFallAction->isChecked() || FallWindow1->isVisible())
+        FallWindow1->Rerun();
+}
+
+void TForm1::ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows)
+{
+    RealPathSeries->Clear();
+    SeparationSeries->Clear();
+    if (!RealFallAction->isChecked())
+        return;
+    const auto stepX = [](const FallSample &row) { return row.stepX; };
+    const auto stepY = [](const FallSample &row) { return row.stepY; };
+    PlotRows(*RealPathSeries, rows, stepX, stepY);
+    PlotEvents(*SeparationSeries, fall, rows, stepX, stepY, FallEventKind::Separation);
 }
 
 QStringList TForm1::InputTexts() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FallWindow.h"
 #include "core/Extended.h"
 #include "model/Ladder.h"
 #include "platform/BusyCursor.h"
@@ -12,7 +13,9 @@
 #include "platform/chart/FallView.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
+#include "platform/chart/TPointSeries.h"
 
+#include <QAction>
 #include <QStringList>
 #include <QThread>
 
@@ -50,6 +53,16 @@ public:
     TBevel *Bevel2;
     // The chart's view of the fall: animation, every step, envelope, equation, earlier curves.
     FallView *Fall;
+
+    // The real fall beside the kinematic curve: the tracked step's path and where the ladder
+    // leaves the wall, while RealFallAction is checked; empty otherwise.
+    TLineSeries *RealPathSeries;
+    TPointSeries *SeparationSeries;
+    // «Реальное падение», off at start-up.
+    QAction *RealFallAction;
+    // «Падение во времени»: opens FallWindow1.
+    QAction *FallWindowAction;
+    TFallWindow *FallWindow1;
 
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
@@ -92,6 +105,12 @@ private:
     static void CorrectRealSign(TEdit *edit);
     // The texts a sweep is made of: every field but the step spacing.
     QStringList InputTexts() const;
+    void AddFallCommands();
+    // The ladder of the last read-in, for the real fall.
+    FallLadder RealFallLadder() const;
+    // Runs the real fall again for the new curve where it is shown: beside it, in its window.
+    void FollowRealFall();
+    void ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows);
 
     // Each point's tilt, in the chart's order, for the saved data.
     void CurveTilts(const std::function<void(long double tilt)> &each) const;

@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(form->Chart1->SeriesCount(), 1);
         QCOMPARE(form->Chart1->Series(0), form->Series1);
         QCOMPARE(form->Series1->objectName(), QStringLiteral("Series1"));
-        QLineSeries *drawn = ChartInspector(*form->Chart1).DrawnSeries(0);
+        QXYSeries *drawn = ChartInspector(*form->Chart1).DrawnSeries(0);
         QCOMPARE(drawn->pen().color(), QColor(255, 0, 0));
         QVERIFY(!drawn->pointsVisible());
         QCOMPARE(drawn->attachedAxes().size(), 2);

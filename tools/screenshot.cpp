@@ -2,7 +2,9 @@
 // pixel for pixel at the device's resolution: under QT_SCALE_FACTOR=2 the image is twice the
 // window's size each way. The chart's commands named after the file are chosen first, in order,
 // each as often as a "*N" after its text says: `screenshot fall.png "Анимация падения" "Шаг
-// вперёд*30"`.
+// вперёд*30"`. A "--fall-window FALL.png" at the end saves the window «Падение во времени» too,
+// once the commands have opened it: `screenshot real.png "Реальное падение" "Падение во времени"
+// --fall-window window.png`.
 #include "Unit1.h"
 #include "platform/TApplication.h"
 
@@ -13,12 +15,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshot OUTPUT.png [COMMAND[*N]]...\n");
+        std::fprintf(stderr,
+                     "usage: screenshot OUTPUT.png [COMMAND[*N]]... [--fall-window FALL.png]\n");
         return 2;
+    }
+    const char *fallWindowPath = nullptr;
+    if (argc >= 4 && std::strcmp(argv[argc - 2], "--fall-window") == 0) {
+        fallWindowPath = argv[argc - 1];
+        argc -= 2;
     }
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
@@ -41,9 +50,21 @@ int main(int argc, char *argv[])
             (*found)->trigger();
         QApplication::processEvents();
     }
-    if (!Form1->grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "screenshot: cannot write %s\n", argv[1]);
+    const auto save = [](QWidget &window, const char *path) {
+        if (window.grab().save(QString::fromLocal8Bit(path)))
+            return true;
+        std::fprintf(stderr, "screenshot: cannot write %s\n", path);
+        return false;
+    };
+    if (!save(*Form1, argv[1]))
         return 1;
+    if (fallWindowPath) {
+        if (!Form1->FallWindow1 || !QTest::qWaitForWindowExposed(Form1->FallWindow1)) {
+            std::fprintf(stderr, "screenshot: the window «Падение во времени» is not open\n");
+            return 2;
+        }
+        if (!save(*Form1->FallWindow1, fallWindowPath))
+            return 1;
     }
     return 0;
 }

@@ -57,3 +57,18 @@ QString InstalledFamily(const QString &family)
     FcPatternDestroy(pattern);
     return found;
 }
+
+QFont PixelFont(const QString &family, int pixelHeight)
+{
+    QFont font(InstalledFamily(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont Bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}

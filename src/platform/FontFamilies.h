@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // The installed family that text asked for in `family` is drawn with: the family itself when it
@@ -8,3 +9,10 @@
 // a missing family, once per script a text uses; naming the stand-in saves those searches and
 // draws the same glyphs.
 QString InstalledFamily(const QString &family);
+
+// A font by its character height in pixels, in the family that stands in for the one named.
+// Unhinted: at these sizes the light hinting of the desktop's default moves hardly a pixel, and
+// hinting the glyphs took a tenth of the time to the first painted window.
+QFont PixelFont(const QString &family, int pixelHeight);
+
+QFont Bold(QFont font);

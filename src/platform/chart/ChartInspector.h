@@ -8,8 +8,8 @@
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QLineSeries>
 #include <QMenu>
+#include <QXYSeries>
 
 // The parts of a chart that only tests, benchmarks and tools look at: what Qt Charts is given
 // and where it lands. The program itself goes through TChart's own functions.
@@ -28,7 +28,7 @@ public:
     const std::vector<AxisTick> &TicksX() const { return chart_.ranges_->TicksX(); }
     const std::vector<AxisTick> &TicksY() const { return chart_.ranges_->TicksY(); }
     // What Qt Charts draws for a series: only the points that show on the plot's pixels.
-    QLineSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
+    QXYSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
     // Where the axes land on the device's pixels now.
     PlotMapping Mapping() const { return chart_.Mapping(); }
     // The plot in the view's coordinates.

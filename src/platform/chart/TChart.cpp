@@ -14,6 +14,7 @@
 #include "platform/chart/ChartView.h"
 #include "platform/chart/PointReduction.h"
 #include "platform/chart/TLineSeries.h"
+#include "platform/chart/TPointSeries.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -27,6 +28,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScatterSeries>
 #include <QTimer>
 
 #include <algorithm>
@@ -65,6 +67,16 @@ QPen LinePen(const QColor &color)
     QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap);
     pen.setCosmetic(true);
     return pen;
+}
+
+// A point series' markers: round, filled, a few pixels across.
+constexpr qreal MarkerSize = 7;
+
+void SetStyle(QXYSeries &drawn, const QColor &color)
+{
+    drawn.setPen(LinePen(color));
+    if (drawn.type() == QAbstractSeries::SeriesTypeScatter)
+        drawn.setColor(color);
 }
 } // namespace
 
@@ -150,9 +162,17 @@ void TChart::AddSeries(TLineSeries *series)
 {
     series->setParent(this);
     connect(series, &TLineSeries::changed, this, &TChart::ScheduleRefresh);
-    auto *drawn = new QLineSeries(chart_);
-    drawn->setPen(LinePen(series->SeriesColor()));
-    drawn->setPointsVisible(false);
+    QXYSeries *drawn;
+    if (qobject_cast<TPointSeries *>(series)) {
+        auto *markers = new QScatterSeries(chart_);
+        markers->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        markers->setMarkerSize(MarkerSize);
+        drawn = markers;
+    } else {
+        drawn = new QLineSeries(chart_);
+        drawn->setPointsVisible(false);
+    }
+    SetStyle(*drawn, series->SeriesColor());
     chart_->addSeries(drawn);
     drawn->attachAxis(axisX_);
     drawn->attachAxis(axisY_);
@@ -317,7 +337,7 @@ void TChart::SetFirstSeriesFaded(bool faded)
         if (i == 0 && faded)
             color.setAlpha(FadedAlpha);
         if (series_[i].drawn->pen().color() != color)
-            series_[i].drawn->setPen(LinePen(color));
+            SetStyle(*series_[i].drawn, color);
     }
 }
 
@@ -497,7 +517,7 @@ void TChart::DrawReadout(QPainter &painter) const
 {
     if (readoutIndex_ < 0)
         return;
-    QLineSeries *drawn = series_.front().drawn;
+    QXYSeries *drawn = series_.front().drawn;
     const PlotScale scale(Mapping());
     PaintReadout(
         painter, readout_, readoutPoint_,

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QWidget>
 
@@ -23,15 +24,16 @@ class ChartView;
 class QCategoryAxis;
 class QChart;
 class QLineSeries;
+class QXYSeries;
 class QPainter;
 class QTransform;
 class TLineSeries;
 
 // A flat chart panel with a title, a left and a bottom axis that take their ranges from the data,
-// and line series. Series changes are gathered and drawn once control is back in the event loop.
-// The mouse zooms and pans the plot (ChartGestures); the next change of the data brings the
-// ranges back to the data. Where the mouse rests on the plot, the nearest point of the first
-// series is marked with its x and y and what OnReadout adds.
+// and line series (or point series, markers without a line). Series changes are gathered and drawn
+// once control is back in the event loop. The mouse zooms and pans the plot (ChartGestures); the
+// next change of the data brings the ranges back to the data. Where the mouse rests on the plot,
+// the nearest point of the first series is marked with its x and y and what OnReadout adds.
 class TChart : public QWidget, private ChartGestures::Target
 {
     Q_OBJECT
@@ -145,7 +147,8 @@ private:
     struct SeriesPair
     {
         TLineSeries *source;
-        QLineSeries *drawn;
+        // A line, or markers for a TPointSeries.
+        QXYSeries *drawn;
     };
 
     QChart *chart_;

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FallPlot.h"
+#include "core/Extended.h"
+#include "model/RealFall.h"
+#include "platform/TButton.h"
+#include "platform/TEdit.h"
+#include "platform/TForm.h"
+#include "platform/TLabel.h"
+#include "platform/chart/TChart.h"
+#include "platform/chart/TLineSeries.h"
+#include "platform/chart/TPointSeries.h"
+
+#include <QTableWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// The ladder a fall is run for: the main window's last read-in.
+struct FallLadder
+{
+    Extended length = 0;
+    Extended startTilt = 0; // degrees from the vertical
+    Extended stepDistance = 0;
+};
+
+// What the window's own fields set: the friction at the two contacts and the gravity.
+struct FallConditions
+{
+    Extended wallFriction = 0;
+    Extended floorFriction = 0;
+    Extended gravity = 9.81L;
+};
+
+// The window «Падение во времени»: the real fall of the main window's ladder against time —
+// the tilt, the top's height and the foot's place, their speeds, the contact forces and the
+// energy, each event marked on every graph and listed in a table — under the friction and the
+// gravity of its fields.
+class TFallWindow : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFallWindow(QWidget *parent = nullptr);
+
+    TLabel *WallFrictionLabel;
+    TEdit *WallFrictionEdit;
+    TLabel *FloorFrictionLabel;
+    TEdit *FloorFrictionEdit;
+    TLabel *GravityLabel;
+    TEdit *GravityEdit;
+    TButton *CalculateButton;
+    // The ladder and the conditions the graphs show.
+    TLabel *FallLabel;
+    // How the fall ends, in words.
+    TLabel *EndLabel;
+    QTableWidget *EventTable;
+
+    TChart *TiltChart;
+    TChart *HeightChart; // the top's height and the foot's x
+    TChart *SpeedChart;  // of the top and of the foot
+    TChart *ForceChart;  // of the wall and of the floor
+    TChart *EnergyChart; // and the work done against friction
+
+    // Gives the ladder each run is made for.
+    std::function<FallLadder()> OnLadder;
+    // Hears every run that succeeds, after the window shows it.
+    std::function<void(const FallResult &fall, const std::vector<FallSample> &rows)> OnFall;
+
+    // Runs the fall under the conditions the fields hold. A text that is not a number, or a
+    // condition the model refuses, throws and leaves the window and the last good conditions
+    // as they were.
+    void CalculateButtonClick(QObject *Sender);
+    // Runs the fall again under the last good conditions, for the ladder as it is now.
+    void Rerun();
+
+    const FallConditions &Conditions() const { return conditions_; }
+
+private:
+    void BuildLayout();
+    FallConditions ReadConditions() const;
+    void Run(const FallConditions &conditions);
+    void Show(const FallParameters &parameters, const FallResult &fall,
+              const std::vector<FallSample> &rows);
+    void ShowEvents(const FallResult &fall, Extended length);
+
+    struct Curve
+    {
+        TLineSeries *series;
+        FallColumn column;
+    };
+    struct Graph
+    {
+        TChart *chart;
+        std::vector<Curve> curves;
+        TPointSeries *events;
+    };
+    Graph MakeGraph(const char *name, const QRect &place, const QString &title,
+                    std::initializer_list<FallColumn> columns);
+
+    std::vector<Graph> graphs_;
+    FallConditions conditions_;
+};
+
+// The time between two samples the window runs with: a millisecond, or the nearest that gives
+// between 100 and 10,000 samples in the time √(L/g) the fall takes a few of.
+Extended WindowSampleInterval(Extended length, Extended gravity);
