@@ -1,0 +1,470 @@
+// The real fall as a user meets it: «Реальное падение» beside the kinematic curve, the window
+// «Падение во времени» with its fields, its graphs and its table of events, and their errors.
+// Values come from the closed forms of the frictionless fall and the friction bounds of rest.
+#include "FormFixture.h"
+#include "core/NumberText.h"
+#include "platform/chart/ChartInspector.h"
+
+#include <QMenu>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr long double Pi = std::numbers::pi_v<long double>;
+
+long double Radians(long double degrees)
+{
+    return degrees * Pi / 180;
+}
+
+// The tilt at which a ladder released at θ₀ leaves a smooth wall above a smooth floor.
+long double SeparationTilt(long double startDegrees)
+{
+    return std::acos(2.0L / 3 * std::cos(Radians(startDegrees)));
+}
+
+// Chooses an entry of the chart's menu with the mouse, as a user does.
+void ChooseFromMenu(TChart &chart, const QString &text)
+{
+    const QPoint centre = ChartInspector(chart).PlotInView().center().toPoint();
+    QTest::mouseClick(ChartInspector(chart).View()->viewport(), Qt::RightButton, {}, centre);
+    QMenu *menu = ChartInspector(chart).ContextMenu();
+    QVERIFY(menu && menu->isVisible());
+    const auto entry = [](const QMenu &shown, const QString &entryText) -> QAction * {
+        for (QAction *action : shown.actions())
+            if (action->text() == entryText)
+                return action;
+        return nullptr;
+    };
+    QAction *item = entry(*menu, text);
+    if (!item) {
+        // Through «Вид», by the keyboard: the mouse would open it only after a delay.
+        QAction *view = entry(*menu, QStringLiteral("Вид"));
+        QVERIFY(view && view->menu());
+        menu->setActiveAction(view);
+        QTest::keyClick(menu, Qt::Key_Right);
+        menu = view->menu();
+        QVERIFY(menu->isVisible());
+        item = entry(*menu, text);
+    }
+    if (!item)
+        QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+}
+
+void TurnRealFall(FormFixture &form)
+{
+    ChooseFromMenu(*form->Chart1, QStringLiteral("Реальное падение"));
+}
+
+TFallWindow &OpenFallWindow(FormFixture &form)
+{
+    ChooseFromMenu(*form->Chart1, QStringLiteral("Падение во времени"));
+    return *form->FallWindow1;
+}
+
+void Calculate(TFallWindow &window)
+{
+    QTest::mouseClick(window.CalculateButton, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QStringList Column(const QTableWidget &table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts << table.item(row, column)->text();
+    return texts;
+}
+
+// The value of a cell of the events table, in the locale's separator.
+double Cell(const TFallWindow &window, int row, int column)
+{
+    return double(StrToFloat(window.EventTable->item(row, column)->text()));
+}
+
+// How far a point lies off the kinematic ellipse (x / (L − s))² + (y / s)² = 1.
+double OffEllipse(QPointF point, double length, double step)
+{
+    const double u = point.x() / (length - step), v = point.y() / step;
+    return std::fabs(u * u + v * v - 1);
+}
+
+// Everything the window and the real path on the main chart show.
+struct Shown
+{
+    QStringList table;
+    QString fall, end;
+    QList<QList<QPointF>> points;
+
+    bool operator==(const Shown &) const = default;
+};
+
+Shown WhatIsShown(FormFixture &form)
+{
+    const TFallWindow &window = *form->FallWindow1;
+    Shown shown{{}, window.FallLabel->text(), window.EndLabel->text(), {}};
+    for (int column = 0; column < window.EventTable->columnCount(); ++column)
+        shown.table << Column(*window.EventTable, column);
+    for (const TChart *chart : {window.TiltChart, window.HeightChart, window.SpeedChart,
+                                window.ForceChart, window.EnergyChart, form->Chart1}) {
+        for (int index = 0; index < chart->SeriesCount(); ++index) {
+            const auto points = chart->Series(index)->Points();
+            shown.points << QList<QPointF>(points.begin(), points.end());
+        }
+    }
+    return shown;
+}
+} // namespace
+
+class TestFallWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // Without friction the step follows the ellipse until the ladder leaves the wall at
+    // cos θ_s = ⅔ cos θ₀, and then leaves it; the red curve and its readout stay as they were.
+    void realPathLeavesTheEllipseAtTheSeparation_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<double>("separation"); // degrees, the closed form to 7 decimals
+        QTest::newRow("30°") << "30" << 54.7356103;
+        QTest::newRow("60°") << "60" << 70.5287794;
+        QTest::newRow("1°") << "1" << 48.1974898;
+    }
+    void realPathLeavesTheEllipseAtTheSeparation()
+    {
+        QFETCH(QString, start);
+        QFETCH(double, separation);
+        FormFixture form;
+        form.Retype(form->Edit3, start);
+        TurnRealFall(form);
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QVERIFY(form->RealFallAction->isChecked());
+
+        const long double tilt = SeparationTilt(StrToFloat(start));
+        QVERIFY(std::fabs(double(tilt * 180 / Pi) - separation) < 5e-8);
+        const double length = 2, step = 1.4;
+        QCOMPARE(form->SeparationSeries->Count(), 1);
+        const QPointF mark = form->SeparationSeries->Point(0);
+        QVERIFY(std::fabs(mark.x() - double((length - step) * std::sin(tilt))) < 1e-8);
+        QVERIFY(std::fabs(mark.y() - double(step * std::cos(tilt))) < 1e-8);
+
+        // The step's height s·cos θ falls as the tilt grows: above the mark it is on the wall.
+        const auto path = form->RealPathSeries->Points();
+        QVERIFY(path.size() > 100);
+        int before = 0;
+        for (const QPointF &point : path) {
+            if (point.y() > mark.y()) {
+                ++before;
+                QVERIFY2(OffEllipse(point, length, step) < 1e-9,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+            }
+        }
+        QVERIFY(before > 10);
+        const QPointF lying = *std::min_element(path.begin(), path.end(),
+                                                [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        QVERIFY(std::fabs(lying.y()) < 1e-9);
+        QVERIFY(lying.x() > length - step + 0.01);
+
+        QCOMPARE(form->Chart1->Series(0), form->Series1);
+        QCOMPARE(form->Series1->Count(), 91 - StrToInt(start));
+        // The readout reads the red curve even beside the end of the blue one.
+        TChart &chart = *form->Chart1;
+        QApplication::processEvents();
+        const PlotMapping mapping = ChartInspector(chart).Mapping();
+        const QPointF at =
+            PlotScale(mapping).ToPixel(lying) / ChartInspector(chart).View()->devicePixelRatioF();
+        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        QTest::mouseMove(viewport, QPoint(0, 0));
+        QTest::mouseMove(viewport, at.toPoint() - QPoint(1, 1));
+        QVERIFY(ChartInspector(chart).ReadoutIndex() >= 0);
+        QVERIFY(chart.Readout().lines.back().startsWith(QStringLiteral("наклон = ")));
+    }
+
+    void realFallIsAToggleThatOutlastsSimulate()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        QVERIFY(!form->RealFallAction->isChecked());
+        QCOMPARE(form->RealPathSeries->Count(), 0);
+
+        TurnRealFall(form);
+        const int points = form->RealPathSeries->Count();
+        QVERIFY(points > 100);
+        QCOMPARE(form->SeparationSeries->Count(), 1);
+        for (int click = 0; click < 2; ++click) {
+            form.ClickSimulate();
+            QVERIFY(form->RealFallAction->isChecked());
+            QCOMPARE(form->RealPathSeries->Count(), points);
+            QCOMPARE(form->SeparationSeries->Count(), 1);
+        }
+        QCOMPARE(form->Series1->Count(), 61);
+
+        TurnRealFall(form);
+        QVERIFY(!form->RealFallAction->isChecked());
+        QCOMPARE(form->RealPathSeries->Count(), 0);
+        QCOMPARE(form->SeparationSeries->Count(), 0);
+        form.ClickSimulate();
+        QCOMPARE(form->RealPathSeries->Count(), 0);
+        QCOMPARE(form->Series1->Count(), 61);
+        QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
+    // The frictionless fall from 30°: the events at their closed-form moments, each marked on
+    // every curve of every graph, with the forces of the closed form at the separation.
+    void timeWindowShowsTheEventsOnEveryGraph()
+    {
+        FormFixture form;
+        TFallWindow &window = OpenFallWindow(form);
+        QVERIFY(window.isVisible());
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QCOMPARE(window.EndLabel->text(), QStringLiteral("The ladder lies flat on the floor."));
+        QVERIFY(window.FallLabel->text().startsWith(QStringLiteral("L = 2 м, θ₀ = 30°")));
+
+        const QTableWidget &table = *window.EventTable;
+        QCOMPARE(Column(table, 0), (QStringList{"начало", "отрыв от стены", "удар"}));
+        // Worked out with mpmath: the quadrature of dt = dθ/θ̇ to the separation, the top's
+        // speed² = gL(3 cos θ₀ − (2/9) cos³θ₀) at the impact, its height ⅔·L·cos θ₀ at separation.
+        QVERIFY(std::fabs(Cell(window, 1, 1) - 0.459662826) < 5e-6);
+        QVERIFY(std::fabs(Cell(window, 1, 2) - 54.7356103) < 5e-3);
+        QVERIFY(std::fabs(Cell(window, 1, 4) - 1.15470054) < 5e-5);
+        QVERIFY(std::fabs(Cell(window, 2, 2) - 90) < 1e-9);
+        QVERIFY(std::fabs(Cell(window, 2, 5) - 6.93846901) < 5e-4);
+
+        const std::vector<double> times = {Cell(window, 0, 1), Cell(window, 1, 1),
+                                           Cell(window, 2, 1)};
+        for (const TChart *chart : {window.TiltChart, window.HeightChart, window.SpeedChart,
+                                    window.ForceChart, window.EnergyChart}) {
+            const int curves = chart->SeriesCount() - 1;
+            const TLineSeries &marks = *chart->Series(curves);
+            QCOMPARE(marks.Count(), 3 * curves);
+            for (const QPointF &mark : marks.Points()) {
+                const auto near = [&](double t) { return std::fabs(mark.x() - t) < 5e-5; };
+                QVERIFY(std::any_of(times.begin(), times.end(), near));
+                bool onACurve = false;
+                for (int curve = 0; curve < curves; ++curve) {
+                    for (const QPointF &point : chart->Series(curve)->Points())
+                        onACurve = onACurve || point == mark;
+                }
+                QVERIFY(onACurve);
+            }
+        }
+        // Wall and floor at the separation: 0 and exactly ¼ of the weight.
+        const QPointF wallAtSeparation = window.ForceChart->Series(2)->Point(2);
+        const QPointF floorAtSeparation = window.ForceChart->Series(2)->Point(3);
+        QVERIFY(std::fabs(wallAtSeparation.y()) < 1e-8);
+        QVERIFY(std::fabs(floorAtSeparation.y() - 0.25) < 1e-8);
+    }
+
+    // What the fields set, in the locale's separator: the friction bounds of rest
+    // (tan θ₀ ≤ 2μ with a smooth wall, θ₀ ≤ 2·arctan μ with μ on both), the upright balance and
+    // the time scale √(L/g).
+    void conditionsComeFromTheFields_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("wall");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<QString>("gravity");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<double>("separationTime"); // seconds, or 0 for none
+
+        const QLocale c = QLocale::c(), german(QLocale::German);
+        const QString flat = QStringLiteral("The ladder lies flat on the floor.");
+        const QString held = QStringLiteral("Friction holds the ladder at rest.");
+        const QStringList rest{"начало", "покой"};
+        // tan 30° = 0.57735: 2μ on either side of it.
+        QTest::newRow("floor 0.28 slides") << c << "30"
+                                           << "0"
+                                           << "0.28"
+                                           << "9.81" << flat << QStringList{} << 0.0;
+        QTest::newRow("floor 0.29 holds") << c << "30"
+                                          << "0"
+                                          << "0.29"
+                                          << "9.81" << held << rest << 0.0;
+        // tan 15° = 0.26795 on both.
+        QTest::newRow("both 0.26 slide") << german << "30"
+                                         << "0,26"
+                                         << "0,26"
+                                         << "9,81" << flat << QStringList{} << 0.0;
+        QTest::newRow("both 0,27 hold") << german << "30"
+                                        << "0,27"
+                                        << "0,27"
+                                        << "9,81" << held << rest << 0.0;
+        QTest::newRow("upright") << c << "0"
+                                 << "0"
+                                 << "0"
+                                 << "9.81"
+                                 << QStringLiteral("The ladder stands upright, in balance, and "
+                                                   "does not fall.")
+                                 << rest << 0.0;
+        // The moon: the fall of the earth slowed by √(9.81 / 1.62).
+        QTest::newRow("moon") << german << "30"
+                              << "0"
+                              << "0"
+                              << "1,62" << flat << QStringList{"начало", "отрыв от стены", "удар"}
+                              << 0.459662826 * std::sqrt(9.81 / 1.62);
+    }
+    void conditionsComeFromTheFields()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, start);
+        QFETCH(QString, wall);
+        QFETCH(QString, floor);
+        QFETCH(QString, gravity);
+        QFETCH(QString, end);
+        QFETCH(QStringList, events);
+        QFETCH(double, separationTime);
+        QLocale::setDefault(locale);
+        FormFixture form;
+        TFallWindow &window = OpenFallWindow(form);
+        QCOMPARE(window.GravityEdit->Text(), FloatToStr(9.81L));
+        form.Retype(form->Edit3, start);
+        form.ClickSimulate();
+        form.Retype(window.WallFrictionEdit, wall);
+        form.Retype(window.FloorFrictionEdit, floor);
+        form.Retype(window.GravityEdit, gravity);
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QCOMPARE(window.EndLabel->text(), end);
+        if (!events.isEmpty())
+            QCOMPARE(Column(*window.EventTable, 0), events);
+        if (separationTime > 0)
+            QVERIFY(std::fabs(Cell(window, 1, 1) - separationTime) < 5e-5 * separationTime);
+        QCOMPARE(window.Conditions().gravity, StrToFloat(gravity));
+    }
+
+    // The fields the user changes steer the real path on the main chart too.
+    void mainChartFollowsTheTimeWindow()
+    {
+        FormFixture form;
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        const QPointF smooth = form->SeparationSeries->Point(0);
+        form.Retype(window.FloorFrictionEdit, QStringLiteral("0.2"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QCOMPARE(Column(*window.EventTable, 0).value(1), QStringLiteral("отрыв от стены"));
+        QCOMPARE(form->SeparationSeries->Count(), 1);
+        const QPointF rough = form->SeparationSeries->Point(0);
+        QVERIFY(rough != smooth);
+        const long double tilt = Radians(Cell(window, 1, 2));
+        QVERIFY(std::fabs(rough.y() - double(1.4L * std::cos(tilt))) < 1e-4);
+        // And «Моделировать» keeps them.
+        form.ClickSimulate();
+        QCOMPARE(form->SeparationSeries->Point(0), rough);
+    }
+
+    // A refused condition leaves the last good fall everywhere it is shown, and its conditions.
+    void badConditionsKeepTheLastGoodFall_data()
+    {
+        QTest::addColumn<int>("field"); // 0 wall, 1 floor, 2 gravity
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wall negative") << 0 << "-0.1"
+                                       << "The wall's friction coefficient must not be negative.";
+        QTest::newRow("floor negative") << 1 << "-1"
+                                        << "The floor's friction coefficient must not be negative.";
+        QTest::newRow("gravity 0") << 2 << "0"
+                                   << "The gravity must be greater than 0.";
+        QTest::newRow("gravity negative") << 2 << "-9.81"
+                                          << "The gravity must be greater than 0.";
+        QTest::newRow("not a number") << 0 << "abc"
+                                      << "'abc' is not a valid floating point value.";
+        QTest::newRow("empty") << 2 << ""
+                               << "'' is not a valid floating point value.";
+        QTest::newRow("other separator") << 1 << "0,1"
+                                         << "'0,1' is not a valid floating point value.";
+    }
+    void badConditionsKeepTheLastGoodFall()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        FormFixture form;
+        form.ClickSimulate();
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        form.Retype(window.FloorFrictionEdit, QStringLiteral("0.1"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        const Shown good = WhatIsShown(form);
+
+        TEdit *const edits[] = {window.WallFrictionEdit, window.FloorFrictionEdit,
+                                window.GravityEdit};
+        form.Retype(edits[field], text);
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList{message});
+        QVERIFY(WhatIsShown(form) == good);
+        QCOMPARE(window.Conditions().floorFriction, 0.1L);
+        // «Моделировать» runs the fall with the last good conditions, not the field's text.
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QVERIFY(WhatIsShown(form) == good);
+    }
+
+    // A ladder the real fall refuses: its message once, the red curve drawn, no real path.
+    void badLadderLeavesNoRealPath_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("curvePoints");
+        QTest::newRow("lying flat")
+            << "2"
+            << "90"
+            << "The start tilt must be at least 0 and less than 90 degrees." << 1;
+        QTest::newRow("no length") << "0"
+                                   << "30"
+                                   << "The ladder's length must be greater than 0." << 61;
+    }
+    void badLadderLeavesNoRealPath()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, start);
+        QFETCH(QString, message);
+        QFETCH(int, curvePoints);
+        FormFixture form;
+        TurnRealFall(form);
+        QVERIFY(form->RealPathSeries->Count() > 0);
+        form.Retype(form->Edit1, length);
+        form.Retype(form->Edit3, start);
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList{message});
+        QCOMPARE(form->Series1->Count(), curvePoints);
+        QCOMPARE(form->RealPathSeries->Count(), 0);
+        QCOMPARE(form->SeparationSeries->Count(), 0);
+        QVERIFY(form->RealFallAction->isChecked());
+    }
+
+    // The samples' spacing follows √(L/g): a ladder of 2000 km falls for half an hour, one of a
+    // micrometre for a millisecond, and both leave the wall at the tilt of the closed form.
+    void laddersOfAnySizeFall_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::newRow("2000 km") << "2000000";
+        QTest::newRow("1 µm") << "0.000001";
+    }
+    void laddersOfAnySizeFall()
+    {
+        QFETCH(QString, length);
+        FormFixture form;
+        form.Retype(form->Edit1, length);
+        form.ClickSimulate();
+        TFallWindow &window = OpenFallWindow(form);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        const int samples = window.TiltChart->Series(0)->Count();
+        QVERIFY2(samples >= 100 && samples <= 100'000, qPrintable(QString::number(samples)));
+        QVERIFY(std::fabs(Cell(window, 1, 2) - 54.7356103) < 5e-3);
+    }
+};
+
+LADDER_TEST_MAIN(TestFallWindow)
+#include "tst_fallwindow.moc"
