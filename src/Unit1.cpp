@@ -141,7 +141,8 @@ void TForm1::BuildLayout()
     RealPathSeries = new TLineSeries();
     RealPathSeries->setObjectName(QStringLiteral("RealPathSeries"));
     RealPathSeries->SetSeriesColor(RealPathColor);
-    Chart1->AddSeries(RealPathSeries);
+    // Beneath the red curve, which stays whole where the two coincide.
+    Chart1->AddSeries(RealPathSeries, ChartStack::BackSeries);
     SeparationSeries = new TPointSeries();
     SeparationSeries->setObjectName(QStringLiteral("SeparationSeries"));
     SeparationSeries->SetSeriesColor(SeparationColor);

@@ -195,6 +195,7 @@ private slots:
     {
         FallFixture form;
         form.ClickSimulate();
+        const qsizetype drawnSeries = ChartInspector(*form->Chart1).Chart()->series().size();
         form.Action(FallView::Command::EveryStep)->trigger();
         form.Action(FallView::Command::EqualScale)->trigger();
         Settle();
@@ -221,9 +222,9 @@ private slots:
             QCOMPARE(double(point.y), 0.0);
         for (const model::Point &point : paths.back())
             QVERIFY(std::abs(double(point.x)) < 1e-15);
-        // Still the one series, which the readout reads.
-        QCOMPARE(ChartInspector(*form->Chart1).Chart()->series().size(), 1);
-        QCOMPARE(form->Chart1->SeriesCount(), 1);
+        // No series more: the paths are drawn, and the readout still reads the curve's.
+        QCOMPARE(ChartInspector(*form->Chart1).Chart()->series().size(), drawnSeries);
+        QCOMPARE(form->Chart1->Series(0), form->Series1);
         QCOMPARE(form->Series1->Count(), 61);
     }
 

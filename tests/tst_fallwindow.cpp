@@ -85,6 +85,25 @@ double Cell(const TFallWindow &window, int row, int column)
     return double(StrToFloat(window.EventTable->item(row, column)->text()));
 }
 
+// How many of the first series' points from `first` to `last` have a pixel of this colour
+// next to where they are drawn.
+int PointsNextTo(TChart &chart, int first, int last, const QColor &colour)
+{
+    chart.Refresh();
+    const QImage image = ChartInspector(chart).View()->viewport()->grab().toImage();
+    const PlotScale scale(ChartInspector(chart).Mapping());
+    int near = 0;
+    for (int i = first; i <= last; ++i) {
+        const QPointF at = scale.ToPixel(chart.Series(0)->Point(i));
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                found = found || image.pixelColor(int(at.x()) + dx, int(at.y()) + dy) == colour;
+        near += found;
+    }
+    return near;
+}
+
 // How far a point lies off the kinematic ellipse (x / (L − s))² + (y / s)² = 1.
 double OffEllipse(QPointF point, double length, double step)
 {
@@ -195,6 +214,10 @@ private slots:
         QCOMPARE(form->RealPathSeries->Count(), 0);
 
         TurnRealFall(form);
+        // Beneath the red curve, which stays whole where the two coincide: up to the separation
+        // (54.7°) the blue path shows next to none of the points from 31° to 50°.
+        QCOMPARE(PointsNextTo(*form->Chart1, 1, 20, Qt::red), 20);
+        QCOMPARE(PointsNextTo(*form->Chart1, 1, 20, Qt::blue), 0);
         const int points = form->RealPathSeries->Count();
         QVERIFY(points > 100);
         QCOMPARE(form->SeparationSeries->Count(), 1);

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-ChartLayer::ChartLayer(QGraphicsItem *chart, qreal z, Painter paint)
+ChartLayer::ChartLayer(QGraphicsItem *chart, ChartStack place, Painter paint)
     : QGraphicsItem(chart), paint_(std::move(paint))
 {
-    setZValue(z);
+    setZValue(StackZ(place));
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
 }

@@ -39,10 +39,6 @@ namespace {
 // The two one-pixel bevels around the plot.
 constexpr int BevelWidth = 2;
 
-// Where the layers stack among Qt Charts' items: above its axes and grid (3), below its series
-// (4), and above those.
-constexpr qreal BelowSeriesZ = 3.5;
-constexpr qreal AboveSeriesZ = 4.5;
 // How faint a faded series is, and the room an equal-scale view leaves around what it shows.
 constexpr int FadedAlpha = 70;
 constexpr double EqualScaleMargin = 0.05;
@@ -158,7 +154,7 @@ QString TChart::Title() const
     return chart_->title();
 }
 
-void TChart::AddSeries(TLineSeries *series)
+void TChart::AddSeries(TLineSeries *series, ChartStack place)
 {
     series->setParent(this);
     connect(series, &TLineSeries::changed, this, &TChart::ScheduleRefresh);
@@ -173,7 +169,12 @@ void TChart::AddSeries(TLineSeries *series)
         drawn->setPointsVisible(false);
     }
     SetStyle(*drawn, series->SeriesColor());
+    // Qt Charts makes each series' item a child of its chart when the series is added.
+    const QList<QGraphicsItem *> before = chart_->childItems();
     chart_->addSeries(drawn);
+    for (QGraphicsItem *item : chart_->childItems())
+        if (!before.contains(item))
+            item->setZValue(StackZ(place));
     drawn->attachAxis(axisX_);
     drawn->attachAxis(axisY_);
     series_.push_back({series, drawn});
@@ -348,8 +349,8 @@ PlotMapping TChart::ChartMapping() const
 
 void TChart::SetLayers(LayerPainter below, LayerPainter above)
 {
-    const auto layer = [this](qreal z, LayerPainter paint) {
-        return new ChartLayer(chart_, z, [this, paint = std::move(paint)](QPainter &painter) {
+    const auto layer = [this](ChartStack place, LayerPainter paint) {
+        return new ChartLayer(chart_, place, [this, paint = std::move(paint)](QPainter &painter) {
             const PlotMapping mapping = ChartMapping();
             if (mapping.HasArea())
                 paint(painter, PlotScale(mapping));
@@ -357,8 +358,8 @@ void TChart::SetLayers(LayerPainter below, LayerPainter above)
     };
     delete below_;
     delete above_;
-    below_ = layer(BelowSeriesZ, std::move(below));
-    above_ = layer(AboveSeriesZ, std::move(above));
+    below_ = layer(ChartStack::BelowSeries, std::move(below));
+    above_ = layer(ChartStack::AboveSeries, std::move(above));
 }
 
 void TChart::UpdateLayers()

@@ -2,6 +2,7 @@
 
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartGestures.h"
+#include "platform/chart/ChartLayer.h"
 #include "platform/chart/ChartReadout.h"
 #include "platform/chart/NearestPoint.h"
 #include "platform/chart/PlotMapping.h"
@@ -19,7 +20,6 @@
 class AxisRanges;
 class ChartCommands;
 class ChartIconStrip;
-class ChartLayer;
 class ChartView;
 class QCategoryAxis;
 class QChart;
@@ -48,8 +48,9 @@ public:
     void SetColor(const QColor &color);
     void SetTitle(const QString &title, const QFont &font, const QColor &color);
     QString Title() const;
-    // The chart owns the series from here on.
-    void AddSeries(TLineSeries *series);
+    // The chart owns the series from here on. Its index is the next whatever its place in the
+    // chart's stack.
+    void AddSeries(TLineSeries *series, ChartStack place = ChartStack::Series);
     TLineSeries *Series(int index) const { return series_.at(index).source; }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
 
