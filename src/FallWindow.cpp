@@ -243,32 +243,35 @@ void TFallWindow::Run(const FallConditions &conditions)
     parameters.gravity = conditions.gravity;
     parameters.sampleInterval = WindowSampleInterval(ladder.length, conditions.gravity);
     // Everything that can fail comes before the first change to the window.
-    const FallResult fall = SimulateFall(parameters);
-    const std::vector<FallSample> rows = FallRows(fall);
+    FallResult fall = SimulateFall(parameters);
+    std::vector<FallSample> rows = FallRows(fall);
     conditions_ = conditions;
-    Show(parameters, fall, rows);
+    fall_ = std::move(fall);
+    rows_ = std::move(rows);
+    Show(parameters);
     if (OnFall)
-        OnFall(fall, rows);
+        OnFall(*fall_, rows_);
 }
 
-void TFallWindow::Show(const FallParameters &p, const FallResult &fall,
-                       const std::vector<FallSample> &rows)
+void TFallWindow::Show(const FallParameters &parameters)
 {
-    FallLabel->setText(QStringLiteral("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ о стену "
-                                      "%4, μ о пол %5, g = %6 м/с²")
-                           .arg(FloatToStr(p.length), FloatToStr(p.startTilt),
-                                FloatToStr(p.stepDistance), FloatToStr(p.wallFriction),
-                                FloatToStr(p.floorFriction), FloatToStr(p.gravity)));
+    const FallResult &fall = *fall_;
+    FallLabel->setText(
+        QStringLiteral("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ о стену "
+                       "%4, μ о пол %5, g = %6 м/с²")
+            .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
+                 FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
+                 FloatToStr(parameters.floorFriction), FloatToStr(parameters.gravity)));
     EndLabel->setText(FallEndText(fall.End()) + QLatin1Char('.'));
     for (const Graph &graph : graphs_) {
         graph.events->Clear();
         for (const Curve &curve : graph.curves) {
             curve.series->Clear();
-            PlotRows(*curve.series, rows, Time, curve.column);
-            PlotEvents(*graph.events, fall, rows, Time, curve.column);
+            PlotRows(*curve.series, rows_, Time, curve.column);
+            PlotEvents(*graph.events, fall, rows_, Time, curve.column);
         }
     }
-    ShowEvents(fall, p.length);
+    ShowEvents(fall, parameters.length);
 }
 
 void TFallWindow::ShowEvents(const FallResult &fall, Extended length)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 // The ladder a fall is run for: the main window's last read-in.
@@ -76,13 +77,15 @@ public:
     void Rerun();
 
     const FallConditions &Conditions() const { return conditions_; }
+    // The fall the window shows, null before the first run, and its rows.
+    const FallResult *Fall() const { return fall_ ? &*fall_ : nullptr; }
+    const std::vector<FallSample> &Rows() const { return rows_; }
 
 private:
     void BuildLayout();
     FallConditions ReadConditions() const;
     void Run(const FallConditions &conditions);
-    void Show(const FallParameters &parameters, const FallResult &fall,
-              const std::vector<FallSample> &rows);
+    void Show(const FallParameters &parameters);
     void ShowEvents(const FallResult &fall, Extended length);
 
     struct Curve
@@ -101,6 +104,8 @@ private:
 
     std::vector<Graph> graphs_;
     FallConditions conditions_;
+    std::optional<FallResult> fall_;
+    std::vector<FallSample> rows_;
 };
 
 // The time between two samples the window runs with: a millisecond, or the nearest that gives
