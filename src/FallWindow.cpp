@@ -183,6 +183,8 @@ void TFallWindow::BuildLayout()
                                            QStringLiteral("y, м"), QStringLiteral("v, м/с")});
     EventTable->verticalHeader()->hide();
     EventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A pixel smaller than the form's, so that six columns fit the cell.
+    EventTable->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 10));
     EventTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     EventTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     EventTable->verticalHeader()->setDefaultSectionSize(EventTable->fontMetrics().height() + 4);
