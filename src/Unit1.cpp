@@ -171,12 +171,19 @@ void TForm1::BuildLayout()
     Chart1->OnReadout = [this](QPointF point) { return LadderAt(point); };
     Chart1->SavedColumn = {"tilt", [this](const auto &each) { CurveTilts(each); }};
 
-    FallWindow1 = new TFallWindow(this);
-    FallWindow1->OnLadder = [this] { return RealFallLadder(); };
-    FallWindow1->OnFall = [this](const FallResult &fall, const std::vector<FallSample> &rows) {
-        ShowRealFall(fall, rows);
-    };
     AddFallCommands();
+}
+
+TFallWindow &TForm1::FallWindow()
+{
+    if (!FallWindow1) {
+        FallWindow1 = new TFallWindow(this);
+        FallWindow1->OnLadder = [this] { return RealFallLadder(); };
+        FallWindow1->OnFall = [this](const FallResult &fall, const std::vector<FallSample> &rows) {
+            ShowRealFall(fall, rows);
+        };
+    }
+    return *FallWindow1;
 }
 
 void TForm1::AddFallCommands()
@@ -191,17 +198,18 @@ void TForm1::AddFallCommands()
                                       RealPathSeries->Clear();
                                       SeparationSeries->Clear();
                                       if (RealFallAction->isChecked())
-                                          FallWindow1->Rerun();
+                                          FallWindow().Rerun();
                                   });
     RealFallAction->setObjectName(QStringLiteral("RealFallAction"));
     FallWindowAction = commands.Add({.group = Group::View,
                                      .text = QStringLiteral("Падение во времени"),
                                      .shortcut = QKeySequence(Qt::CTRL | Qt::Key_8)},
                                     [this] {
-                                        FallWindow1->show();
-                                        FallWindow1->raise();
-                                        FallWindow1->activateWindow();
-                                        FallWindow1->Rerun();
+                                        TFallWindow &window = FallWindow();
+                                        window.show();
+                                        window.raise();
+                                        window.activateWindow();
+                                        window.Rerun();
                                     });
     FallWindowAction->setObjectName(QStringLiteral("FallWindowAction"));
 }
@@ -237,8 +245,8 @@ void TForm1::FollowRealFall()
 {
     RealPathSeries->Clear();
     SeparationSeries->Clear();
-    if (RealFallAction->isChecked() || FallWindow1->isVisible())
-        FallWindow1->Rerun();
+    if (RealFallAction->isChecked() || (FallWindow1 && FallWindow1->isVisible()))
+        FallWindow().Rerun();
 }
 
 void TForm1::ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows)

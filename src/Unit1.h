@@ -62,7 +62,9 @@ public:
     QAction *RealFallAction;
     // «Падение во времени»: opens FallWindow1.
     QAction *FallWindowAction;
-    TFallWindow *FallWindow1;
+    // Null until first needed: its graphs would cost the start-up a few charts more.
+    TFallWindow *FallWindow1 = nullptr;
+    TFallWindow &FallWindow();
 
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
