@@ -8,6 +8,7 @@
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/LadderDrawing.h"
+#include "platform/chart/RealFallFrames.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -197,6 +198,7 @@ void TForm1::AddFallCommands()
                                   [this] {
                                       RealPathSeries->Clear();
                                       SeparationSeries->Clear();
+                                      Fall->SetRealFall(nullptr);
                                       if (RealFallAction->isChecked())
                                           FallWindow().Rerun();
                                   });
@@ -255,6 +257,7 @@ void TForm1::ShowRealFall(const FallResult &fall, const std::vector<FallSample> 
     SeparationSeries->Clear();
     if (!RealFallAction->isChecked())
         return;
+    Fall->SetRealFall(std::make_shared<RealFallFrames>(rows));
     const auto stepX = [](const FallSample &row) { return row.stepX; };
     const auto stepY = [](const FallSample &row) { return row.stepY; };
     PlotRows(*RealPathSeries, rows, stepX, stepY);

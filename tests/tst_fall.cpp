@@ -3,6 +3,7 @@
 // animation driven by a clock the test moves, and the earlier curves kept for comparing.
 #include "ChartFixture.h"
 #include "FormFixture.h"
+#include "ManualClock.h"
 #include "core/NumberText.h"
 #include "platform/chart/AnimationClock.h"
 #include "platform/chart/FallTexts.h"
@@ -19,34 +20,6 @@
 
 namespace {
 constexpr double DegreesToRadians = std::numbers::pi / 180;
-
-// Time the test moves by hand, ticking as a screen would while started.
-class ManualClock : public AnimationClock
-{
-public:
-    double Now() const override { return now_; }
-    void Start(std::function<void()> tick) override
-    {
-        tick_ = std::move(tick);
-        running_ = true;
-    }
-    void Stop() override { running_ = false; }
-
-    void Advance(double seconds)
-    {
-        const double end = now_ + seconds;
-        while (running_ && now_ < end) {
-            now_ = std::min(end, now_ + 1.0 / 60);
-            tick_();
-        }
-        now_ = end;
-    }
-
-private:
-    double now_ = 1000;
-    std::function<void()> tick_;
-    bool running_ = false;
-};
 
 // A window with the test's clock in its animation.
 struct FallFixture : FormFixture

@@ -2,6 +2,7 @@
 // «Падение во времени» with its fields, its graphs and its table of events, and their errors.
 // Values come from the closed forms of the frictionless fall and the friction bounds of rest.
 #include "FormFixture.h"
+#include "ManualClock.h"
 #include "core/NumberText.h"
 #include "platform/chart/ChartInspector.h"
 
@@ -236,6 +237,68 @@ private slots:
         form.ClickSimulate();
         QCOMPARE(form->RealPathSeries->Count(), 0);
         QCOMPARE(form->Series1->Count(), 61);
+        QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
+    // With the real fall on, the animation plays it in its own time: the ladder leaves the wall
+    // at the separation's moment from the quadrature, four times later at ×0.25, and lies flat
+    // off the wall at the end. Without it, the sweep's tilts again.
+    void animationPlaysTheRealFallInItsOwnTime()
+    {
+        QLocale::setDefault(QLocale(QLocale::German));
+        FormFixture form;
+        auto owned = std::make_unique<ManualClock>();
+        ManualClock &clock = *owned;
+        form->Fall->SetClock(std::move(owned));
+        form.ClickSimulate();
+        TurnRealFall(form);
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
+        // The offscreen platform keeps the closed menu the active window; a window manager
+        // would give the activation back.
+        QApplication::setActiveWindow(&*form);
+        QChartView *view = ChartInspector(*form->Chart1).View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        const FallAnimation &animation = form->Fall->Animation();
+        const double length = 2, startHeight = length * std::cos(double(Radians(30)));
+        // The separation from the quadrature of dt = dθ/θ̇ (mpmath): 0.459662826 s, between
+        // the samples of 459 and 460 ms.
+        const auto playToSeparation = [&](double slowMotion) {
+            QTest::keyClick(view, Qt::Key_Home);
+            QTest::keyClick(view, Qt::Key_Space);
+            QVERIFY(animation.Playing());
+            clock.Advance(0.4597 / slowMotion);
+            QVERIFY(std::fabs(double(form->Fall->FrameFigure().segments[0].p2().y()) -
+                              2.0 / 3 * startHeight) < 1e-7);
+            QVERIFY(std::fabs(double(animation.Frames()->TiltDegrees(animation.Frame())) -
+                              54.7356103) < 1e-6);
+            QVERIFY(form->Fall->TiltText().contains(QStringLiteral("t = 0,4597 с")));
+        };
+        playToSeparation(1);
+        QVERIFY(!form->Fall->TiltText().contains(u'×'));
+        QTest::keyClick(view, Qt::Key_Minus);
+        QTest::keyClick(view, Qt::Key_Minus);
+        QCOMPARE(animation.Speed(), 0.25);
+        playToSeparation(0.25);
+        QVERIFY(form->Fall->TiltText().endsWith(QStringLiteral("×0,25")));
+
+        // Lying flat, its length whole, its top off the wall: off the wall the centre of mass
+        // keeps the horizontal speed ⅓·√(gL)·cos^(3/2) θ₀ it had at the separation.
+        QTest::keyClick(view, Qt::Key_End);
+        const QLineF ladder = form->Fall->FrameFigure().segments[0];
+        QVERIFY(std::fabs(ladder.p2().y()) < 1e-9 && std::fabs(ladder.p1().y()) < 1e-9);
+        QVERIFY(std::fabs(ladder.length() - length) < 1e-9);
+        QVERIFY(ladder.p2().x() > 0.05);
+        const double cosStart = std::cos(double(Radians(30)));
+        const double speed = std::sqrt(9.81 * length) * std::pow(cosStart, 1.5) / 3;
+        const double centreAtSeparation = length / 2 * std::sqrt(1 - 4.0 / 9 * cosStart * cosStart);
+        const double impact = animation.Frames()->Time(animation.Frame());
+        QVERIFY(std::fabs(ladder.center().x() -
+                          (centreAtSeparation + speed * (impact - 0.459662826))) < 1e-6);
+
+        TurnRealFall(form);
+        QCOMPARE(animation.Frames()->Count(), 61);
+        QVERIFY(!form->Fall->TiltText().contains(QStringLiteral("t =")));
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 

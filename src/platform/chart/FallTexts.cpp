@@ -49,9 +49,12 @@ QString RunParametersText(Extended length, int32_t stepCount, int32_t stepNumber
              Degrees(angleStep));
 }
 
-QString TiltLabelText(Extended degrees, double speed)
+QString TiltLabelText(Extended degrees, double speed, std::optional<double> seconds)
 {
     QString text = QStringLiteral("θ = ") + Degrees(degrees);
+    // Four significant digits, about the millisecond between two samples.
+    if (seconds)
+        text += QStringLiteral("  t = ") + FloatToStrDigits(*seconds, 4) + QStringLiteral(" с");
     if (speed != 1)
         text += QStringLiteral("  ×") + FloatToStr(speed);
     return text;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The texts the chart writes about a fall, numbers in the program's own format (FloatToStr) with
 // the user's decimal separator.
@@ -17,5 +18,6 @@ QString PathEquationText(const model::PathEquation &equation);
 QString RunParametersText(Extended length, int32_t stepCount, int32_t stepNumber,
                           Extended startAngle, Extended angleStep);
 
-// The animation's label: "θ = 45°", with the speed where it is not ×1.
-QString TiltLabelText(Extended degrees, double speed);
+// The animation's label: "θ = 45°", with the fall's time where it plays in its own time
+// ("t = 0,4597 с") and the speed where it is not ×1.
+QString TiltLabelText(Extended degrees, double speed, std::optional<double> seconds = {});

@@ -5,6 +5,7 @@
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/FallTexts.h"
 #include "platform/chart/LadderDrawing.h"
+#include "platform/chart/RealFallFrames.h"
 #include "platform/chart/TChart.h"
 
 #include <QAction>
@@ -18,6 +19,9 @@
 namespace {
 // The traced curve is the series' red; the other paths are lighter and thinner, behind it.
 const QColor TracedColor(Qt::red);
+// The real fall's path so far, over its own thin line.
+const QColor RealTracedColor(0, 0, 255);
+constexpr double RealTracedWidth = 2;
 const QColor EveryStepColor(255, 170, 170);
 const QColor EnvelopeColor(0, 0, 160);
 const std::array<QColor, FallView::MostEarlierRuns> EarlierColors{
@@ -31,14 +35,16 @@ QPen Hairline(const QColor &color, double width = 1, Qt::PenStyle style = Qt::So
     return pen;
 }
 
-// The ladder's whole extent over the run's tilts: from the wall to its foot at the last tilt,
-// from the floor to its top at the first.
-PlotBounds LadderExtent(const FallRun &run)
+// The ladder's whole extent over the run's tilts: from the wall to its foot at the last tilt, or
+// as far as the real fall takes it, from the floor to its top at the first.
+PlotBounds LadderExtent(const FallRun &run, const RealFallFrames *realFall)
 {
     const model::TiltRange tilts = run.Tilts();
     const model::Pose first = run.ladder.PoseAt(model::DegToRad(tilts.first));
     const model::Pose last = run.ladder.PoseAt(model::DegToRad(std::min<Extended>(tilts.last, 90)));
-    return {0, static_cast<double>(last.foot.x), 0, static_cast<double>(first.top.y)};
+    const double foot = static_cast<double>(last.foot.x);
+    return {0, realFall ? std::max(foot, realFall->FarthestFoot()) : foot, 0,
+            static_cast<double>(first.top.y)};
 }
 
 // The values the plot shows.
@@ -202,7 +208,8 @@ void FallView::ApplyScale()
 {
     // The animation shows the ladder as it is, so it needs the wall, the floor and equal scale.
     const bool equal = On(Command::EqualScale) || On(Command::Animation);
-    chart_->SetEqualScale(equal, equal && hasRun_ ? LadderExtent(run_) : PlotBounds{});
+    chart_->SetEqualScale(equal,
+                          equal && hasRun_ ? LadderExtent(run_, realFall_.get()) : PlotBounds{});
 }
 
 void FallView::ClearRun()
@@ -214,6 +221,7 @@ void FallView::ClearRun()
             earlier_.pop_back();
     }
     hasRun_ = false;
+    realFall_.reset();
     animation_.SetFrames(nullptr);
     below_.valid = false;
     chart_->UpdateLayers();
@@ -223,9 +231,27 @@ void FallView::SetRun(const FallRun &run)
 {
     run_ = run;
     hasRun_ = true;
-    const model::Sweep &sweep = run.sweep;
-    animation_.SetFrames(
-        std::make_shared<SweepFrames>(sweep.startAngle, sweep.angleStep, run.count, PassSeconds));
+    PlayRun();
+}
+
+void FallView::SetRealFall(std::shared_ptr<const RealFallFrames> frames)
+{
+    realFall_ = std::move(frames);
+    PlayRun();
+}
+
+void FallView::PlayRun()
+{
+    // Until a curve is drawn there is nothing to play.
+    if (!hasRun_)
+        return;
+    if (realFall_) {
+        animation_.SetFrames(realFall_);
+    } else {
+        const model::Sweep &sweep = run_.sweep;
+        animation_.SetFrames(std::make_shared<SweepFrames>(sweep.startAngle, sweep.angleStep,
+                                                           run_.count, PassSeconds));
+    }
     below_.valid = false;
     ApplyScale();
     chart_->UpdateLayers();
@@ -277,11 +303,19 @@ QString FallView::EquationText() const
 
 QString FallView::TiltText() const
 {
-    return TiltLabelText(FrameTilt(), animation_.Speed());
+    std::optional<double> seconds;
+    if (realFall_ && realFall_->Count() > 0)
+        seconds = realFall_->Time(animation_.Frame());
+    return TiltLabelText(FrameTilt(), animation_.Speed(), seconds);
 }
 
 TChartReadout FallView::FrameFigure() const
 {
+    if (realFall_ && realFall_->Count() > 0) {
+        const int frame = animation_.Frame();
+        return LadderFigure(run_.ladder, run_.stepCount, realFall_->TiltRadians(frame),
+                            realFall_->TopX(frame));
+    }
     return LadderFigure(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
 }
 
@@ -361,13 +395,22 @@ void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
     // leave free: they all keep inside the quarter ellipse's box or below the ladder.
     double below = 0;
     if (On(Command::Animation)) {
-        // The curve so far in the series' own colour, over its faded whole, then the ladder.
-        const model::TiltRange traced{run_.sweep.startAngle, FrameTilt()};
+        // The curve so far in the series' own colour, over its faded whole, or the real path so
+        // far over its thin line; then the ladder.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setClipRect(plot);
-        painter.setPen(Hairline(TracedColor));
-        painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
+        if (realFall_) {
+            QPolygonF traced;
+            for (int frame = 0; frame <= animation_.Frame() && frame < realFall_->Count(); ++frame)
+                traced << scale.ToPixel(realFall_->Step(frame));
+            painter.setPen(Hairline(RealTracedColor, RealTracedWidth));
+            painter.drawPolyline(traced);
+        } else {
+            const model::TiltRange traced{run_.sweep.startAngle, FrameTilt()};
+            painter.setPen(Hairline(TracedColor));
+            painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
+        }
         painter.restore();
         PaintFigure(
             painter, FrameFigure(), [&](QPointF value) { return scale.ToPixel(value); }, plot);

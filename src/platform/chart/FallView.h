@@ -16,6 +16,7 @@
 #include <vector>
 
 class AnimationClock;
+class RealFallFrames;
 class QAction;
 class QPainter;
 class TChart;
@@ -36,7 +37,7 @@ struct FallRun
 // floor, the fall played as an animation, the paths of every step, their envelope, the curve's
 // equation, and earlier curves to compare with. Each is a command of the chart's menu group
 // «Вид», off until chosen; all are drawn from the formulas at the plot's resolution, so the
-// curve stays the chart's one series.
+// curve stays the chart's first series. Given the run's real fall, the animation plays that.
 class FallView : public QObject
 {
     Q_OBJECT
@@ -76,6 +77,9 @@ public:
     void ClearRun();
     // The chart now shows the curve of this run.
     void SetRun(const FallRun &run);
+    // The real fall of this run, which the animation then plays in its own time; none: the
+    // sweep's tilts again.
+    void SetRealFall(std::shared_ptr<const RealFallFrames> frames);
     // Pauses the animation.
     void Stop();
 
@@ -100,6 +104,8 @@ private:
     void ApplyScale();
     void FrameShown();
     Extended FrameTilt() const;
+    // The frames of the run: its real fall where there is one, else its sweep.
+    void PlayRun();
 
     void PaintBelow(QPainter &painter, const PlotScale &scale);
     void PaintAbove(QPainter &painter, const PlotScale &scale);
@@ -114,6 +120,7 @@ private:
     bool hasRun_ = false;
     FallRun run_;
     std::vector<FallRun> earlier_;
+    std::shared_ptr<const RealFallFrames> realFall_;
 
     struct BelowCache
     {

@@ -29,17 +29,21 @@ QPointF ToQPoint(model::Point point)
 }
 } // namespace
 
-TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians)
+TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians,
+                           double offWall)
 {
     const model::Pose pose = ladder.PoseAt(radians);
+    const auto placed = [offWall](model::Point point) {
+        return ToQPoint(point) + QPointF(offWall, 0);
+    };
     TChartReadout figure;
-    figure.segments << QLineF(ToQPoint(pose.foot), ToQPoint(pose.top));
+    figure.segments << QLineF(placed(pose.foot), placed(pose.top));
     if (stepCount > 0) {
         const Extended spacing = ladder.Length() / stepCount;
         for (const int32_t step : model::ShownSteps(stepCount, MostShownSteps))
-            figure.rungs << ToQPoint(model::PointAlong(ladder.Length(), spacing * step, radians));
+            figure.rungs << placed(model::PointAlong(ladder.Length(), spacing * step, radians));
     }
-    figure.markers << ToQPoint(pose.step);
+    figure.markers << placed(pose.step);
     return figure;
 }
 

@@ -21,8 +21,9 @@ class QPainter;
 inline constexpr int MostShownSteps = 100;
 
 // The ladder at the tilt r as the readout and the animation draw it: the ladder from its foot to
-// its top, its rungs, and the tracked step marked.
-TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians);
+// its top, its rungs, and the tracked step marked; its top `offWall` from the wall.
+TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians,
+                           double offWall = 0);
 
 // How many samples draw the path x = a sin r, y = b cos r over these tilts with chords of about
 // two pixels, within bounds.
