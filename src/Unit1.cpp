@@ -139,15 +139,6 @@ void TForm1::BuildLayout()
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->SetSeriesColor(Qt::red);
     Chart1->AddSeries(Series1);
-    RealPathSeries = new TLineSeries();
-    RealPathSeries->setObjectName(QStringLiteral("RealPathSeries"));
-    RealPathSeries->SetSeriesColor(RealPathColor);
-    // Beneath the red curve, which stays whole where the two coincide.
-    Chart1->AddSeries(RealPathSeries, ChartStack::BackSeries);
-    SeparationSeries = new TPointSeries();
-    SeparationSeries->setObjectName(QStringLiteral("SeparationSeries"));
-    SeparationSeries->SetSeriesColor(SeparationColor);
-    Chart1->AddSeries(SeparationSeries);
     Fall = new FallView(Chart1);
 
     Button1 = Place<TButton>(this, "Button1", 48, 368, 113, 41);
@@ -187,6 +178,29 @@ TFallWindow &TForm1::FallWindow()
     return *FallWindow1;
 }
 
+void TForm1::ClearRealFall()
+{
+    if (!RealPathSeries)
+        return;
+    RealPathSeries->Clear();
+    SeparationSeries->Clear();
+}
+
+void TForm1::MakeRealFallSeries()
+{
+    if (RealPathSeries)
+        return;
+    RealPathSeries = new TLineSeries();
+    RealPathSeries->setObjectName(QStringLiteral("RealPathSeries"));
+    RealPathSeries->SetSeriesColor(RealPathColor);
+    // Beneath the red curve, which stays whole where the two coincide.
+    Chart1->AddSeries(RealPathSeries, ChartStack::BackSeries);
+    SeparationSeries = new TPointSeries();
+    SeparationSeries->setObjectName(QStringLiteral("SeparationSeries"));
+    SeparationSeries->SetSeriesColor(SeparationColor);
+    Chart1->AddSeries(SeparationSeries);
+}
+
 void TForm1::AddFallCommands()
 {
     using Group = ChartCommands::Group;
@@ -196,8 +210,7 @@ void TForm1::AddFallCommands()
                                    .shortcut = QKeySequence(Qt::CTRL | Qt::Key_7),
                                    .checkable = true},
                                   [this] {
-                                      RealPathSeries->Clear();
-                                      SeparationSeries->Clear();
+                                      ClearRealFall();
                                       Fall->SetRealFall(nullptr);
                                       if (RealFallAction->isChecked())
                                           FallWindow().Rerun();
@@ -245,18 +258,17 @@ FallLadder TForm1::RealFallLadder() const
 
 void TForm1::FollowRealFall()
 {
-    RealPathSeries->Clear();
-    SeparationSeries->Clear();
+    ClearRealFall();
     if (RealFallAction->isChecked() || (FallWindow1 && FallWindow1->isVisible()))
         FallWindow().Rerun();
 }
 
 void TForm1::ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows)
 {
-    RealPathSeries->Clear();
-    SeparationSeries->Clear();
+    ClearRealFall();
     if (!RealFallAction->isChecked())
         return;
+    MakeRealFallSeries();
     Fall->SetRealFall(std::make_shared<RealFallFrames>(rows));
     const auto stepX = [](const FallSample &row) { return row.stepX; };
     const auto stepY = [](const FallSample &row) { return row.stepY; };

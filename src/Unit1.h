@@ -55,9 +55,10 @@ public:
     FallView *Fall;
 
     // The real fall beside the kinematic curve: the tracked step's path and where the ladder
-    // leaves the wall, while RealFallAction is checked; empty otherwise.
-    TLineSeries *RealPathSeries;
-    TPointSeries *SeparationSeries;
+    // leaves the wall, while RealFallAction is checked; empty otherwise. Null until the real fall
+    // is first shown: two series more would cost the start-up a tenth of the chart's own.
+    TLineSeries *RealPathSeries = nullptr;
+    TPointSeries *SeparationSeries = nullptr;
     // «Реальное падение», off at start-up.
     QAction *RealFallAction;
     // «Падение во времени»: opens FallWindow1.
@@ -113,6 +114,8 @@ private:
     // Runs the real fall again for the new curve where it is shown: beside it, in its window.
     void FollowRealFall();
     void ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows);
+    void MakeRealFallSeries();
+    void ClearRealFall();
 
     // Each point's tilt, in the chart's order, for the saved data.
     void CurveTilts(const std::function<void(long double tilt)> &each) const;

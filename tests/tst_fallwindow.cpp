@@ -212,7 +212,7 @@ private slots:
         FormFixture form;
         form.ClickSimulate();
         QVERIFY(!form->RealFallAction->isChecked());
-        QCOMPARE(form->RealPathSeries->Count(), 0);
+        QVERIFY(!form->RealPathSeries);
 
         TurnRealFall(form);
         // Beneath the red curve, which stays whole where the two coincide: up to the separation

@@ -565,12 +565,10 @@ private slots:
         QCOMPARE(chart->backgroundBrush().color(), QColor(166, 202, 240));
         QVERIFY(!chart->isPlotAreaBackgroundVisible());
         QVERIFY(!chart->legend()->isVisible());
-        // The real fall's path and its separation mark, empty while it is off.
-        QCOMPARE(form->Chart1->SeriesCount(), 3);
+        // The real fall's path and its separation mark come once it is first turned on.
+        QCOMPARE(form->Chart1->SeriesCount(), 1);
         QCOMPARE(form->Chart1->Series(0), form->Series1);
         QVERIFY(!form->RealFallAction->isChecked());
-        QCOMPARE(form->Chart1->Series(1)->Count(), 0);
-        QCOMPARE(form->Chart1->Series(2)->Count(), 0);
         QCOMPARE(form->Series1->objectName(), QStringLiteral("Series1"));
         QXYSeries *drawn = ChartInspector(*form->Chart1).DrawnSeries(0);
         QCOMPARE(drawn->pen().color(), QColor(255, 0, 0));
