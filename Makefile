@@ -31,7 +31,7 @@ bench: build
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
-	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot --real-fall $(BUILD)/screenshot-real-fall.png $(BUILD)/screenshot-fall-window.png
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot-real-fall.png "Реальное падение" "Падение во времени" --fall-window $(BUILD)/screenshot-fall-window.png
 
 # The checks of .clang-tidy over src/, from the build's compile commands (the dev preset writes
 # them; a build folder configured before the presets is told to).
