@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/RealFall.h"
+
+#include <span>
+
+class QIODevice;
+
+// The real fall as CSV for programs (CsvWriter): SI units, the tilt in degrees from the
+// vertical, the forces in units of the ladder's weight, the energy as a fraction of the starting
+// energy. Throws EError when the device fails.
+
+// "t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,energy", a row a sample.
+void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device);
+
+// "event,t,tilt,top_x,top_y,top_speed", a row an event under its name (FallEventName).
+void WriteFallEventsCsv(std::span<const FallEvent> events, QIODevice &device);
