@@ -205,16 +205,20 @@ void TForm1::AddFallCommands()
 {
     using Group = ChartCommands::Group;
     ChartCommands &commands = Chart1->Commands();
-    RealFallAction = commands.Add({.group = Group::View,
-                                   .text = QStringLiteral("Реальное падение"),
-                                   .shortcut = QKeySequence(Qt::CTRL | Qt::Key_7),
-                                   .checkable = true},
-                                  [this] {
-                                      ClearRealFall();
-                                      Fall->SetRealFall(nullptr);
-                                      if (RealFallAction->isChecked())
-                                          FallWindow().Rerun();
-                                  });
+    RealFallAction =
+        commands.Add({.group = Group::View,
+                      .text = QStringLiteral("Реальное падение"),
+                      .shortcut = QKeySequence(Qt::CTRL | Qt::Key_7),
+                      .icon = QStringLiteral(":/icons/real-fall.svg"),
+                      .toolTip = QStringLiteral(
+                          "Реальное падение: путь ступеньки под тяжестью, с отрывом от стены"),
+                      .checkable = true},
+                     [this] {
+                         ClearRealFall();
+                         Fall->SetRealFall(nullptr);
+                         if (RealFallAction->isChecked())
+                             FallWindow().Rerun();
+                     });
     RealFallAction->setObjectName(QStringLiteral("RealFallAction"));
     FallWindowAction = commands.Add({.group = Group::View,
                                      .text = QStringLiteral("Падение во времени"),

@@ -50,6 +50,26 @@ const QStringList SimulateMessages = {
     QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."),
 };
 
+// What the real fall says of a ladder it cannot follow, once per run: after «Моделировать»
+// while it is on, or when it is turned on.
+const QStringList RealFallMessageStarts = {
+    QStringLiteral("The ladder's length must"),
+    QStringLiteral("The start tilt must"),
+    QStringLiteral("The step's distance"),
+    QStringLiteral("The fall needs more than"),
+    QStringLiteral("The fall has not ended"),
+    QStringLiteral("The integrator could not"),
+    QStringLiteral("The fall's equations"),
+    QStringLiteral("At a tilt of"),
+    QStringLiteral("The length and the gravity give a fall"),
+};
+
+bool IsRealFallMessage(const QString &message)
+{
+    return std::any_of(RealFallMessageStarts.begin(), RealFallMessageStarts.end(),
+                       [&](const QString &start) { return message.startsWith(start); });
+}
+
 constexpr qint64 ActionTimeLimitMs = 10'000;
 constexpr int HistoryLength = 32;
 
@@ -229,6 +249,7 @@ const KeyChoice Keys[] = {
     {Qt::Key_4, Qt::ControlModifier, "Ctrl+4"},
     {Qt::Key_5, Qt::ControlModifier, "Ctrl+5"},
     {Qt::Key_6, Qt::ControlModifier, "Ctrl+6"},
+    {Qt::Key_7, Qt::ControlModifier, "Ctrl+7"},
 };
 // The chart's own keys while it has the focus: the player's and copying; a toggle, as the
 // animation's is the likeliest before the player.
@@ -268,6 +289,7 @@ const CommandChoice MenuCommands[] = {
     {u"Огибающая", "envelope"},
     {u"Уравнение", "equation"},
     {u"Сравнивать с прежними", "compare"},
+    {u"Реальное падение", "real fall"},
     {u"Пуск / пауза", "play/pause"},
     {u"Шаг назад", "step back"},
     {u"Шаг вперёд", "step forward"},
@@ -286,6 +308,7 @@ const CommandChoice StripCommands[] = {
     {u"Анимация падения", "animation"},
     {u"Все ступеньки", "every step"},
     {u"Огибающая", "envelope"},
+    {u"Реальное падение", "real fall"},
     {u"Пуск / пауза", "play/pause"},
 };
 const QString ViewMenuTitle = QStringLiteral("Вид");
@@ -335,6 +358,24 @@ QString Escaped(const QString &text)
 
 const int MenuCommandCount = int(std::size(MenuCommands));
 const int StripCommandCount = int(std::size(StripCommands));
+
+// Whether the action turns «Реальное падение» on or off, which runs the real fall.
+bool TurnsRealFall(const UserAction &action)
+{
+    const QStringView text = QStringView(u"Реальное падение");
+    switch (action.kind) {
+    case UserAction::Menu:
+        return action.count < MenuCommandCount &&
+               QStringView(MenuCommands[action.count].text) == text;
+    case UserAction::Strip:
+        return action.count < StripCommandCount &&
+               QStringView(StripCommands[action.count].text) == text;
+    case UserAction::Key:
+        return action.key == Qt::Key_7 && action.modifiers == int(Qt::ControlModifier);
+    default:
+        return false;
+    }
+}
 
 QByteArray ByteSource::Bytes(int count)
 {
@@ -725,7 +766,8 @@ void WindowSession::Run(const UserAction &action)
 QString WindowSession::CheckMessages(const UserAction &action) const
 {
     const bool simulate = action.kind == UserAction::Simulate;
-    const qsizetype allowed = simulate ? 1 : changes_;
+    const bool realFall = simulate || TurnsRealFall(action);
+    const qsizetype allowed = simulate ? 1 : changes_ + (realFall ? 1 : 0);
     if (messages_.size() > allowed)
         return QStringLiteral("%1 messages for %2 changes: %3")
             .arg(messages_.size())
@@ -751,6 +793,8 @@ QString WindowSession::CheckMessages(const UserAction &action) const
         } else if (Quoted(message, IntegerSuffix, quoted)) {
             if (!integerTexts.contains(quoted))
                 return QStringLiteral("an integer message about no text of the action: ") + message;
+        } else if (realFall && IsRealFallMessage(message)) {
+            continue;
         } else if (!simulate || !SimulateMessages.contains(message)) {
             return QStringLiteral("a message outside the design: ") + message;
         }
