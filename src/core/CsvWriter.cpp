@@ -34,6 +34,12 @@ void CsvWriter::Number(double value)
     AppendShortest(text_, value, u'.');
 }
 
+void CsvWriter::Number(Extended value)
+{
+    Separate();
+    AppendShortest(text_, value, u'.');
+}
+
 void CsvWriter::EndRow()
 {
     text_.append("\r\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Extended.h"
+
 #include <QByteArray>
 
 class QIODevice;
@@ -15,6 +17,7 @@ public:
     // A field of plain text that needs no quotes: a header, a name.
     void Text(const char *text);
     void Number(double value);
+    void Number(Extended value);
     void EndRow();
     // Writes the rows held back; without it the last of them stay unwritten.
     void Finish();

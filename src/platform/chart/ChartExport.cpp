@@ -1,5 +1,6 @@
 #include "platform/chart/ChartExport.h"
 
+#include "core/CsvWriter.h"
 #include "core/Errors.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
@@ -21,8 +22,6 @@ constexpr double PointsPerInch = 72;
 constexpr double InchesPerMetre = 1 / 0.0254;
 // The resolution of a PDF page; what the line is reduced for.
 constexpr int PdfDpi = 1200;
-// A CSV is written out in pieces of about this size.
-constexpr qsizetype CsvChunk = 1 << 20;
 
 // Brings the chart back to the screen when the picture is done, whatever happens meanwhile.
 class PictureScope
@@ -43,17 +42,6 @@ private:
 [[noreturn]] void DeviceFailed(QIODevice &device)
 {
     throw EError(device.errorString());
-}
-
-// The rest again after a short write, whose failure only the next write tells the reason of.
-void Write(QIODevice &device, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            DeviceFailed(device);
-        done += written;
-    }
 }
 } // namespace
 
@@ -156,21 +144,16 @@ QByteArray DataText(std::span<const QPointF> points)
 
 void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device)
 {
-    const QChar point = u'.';
-    QByteArray text;
-    text.reserve(CsvChunk + 256);
+    CsvWriter csv(device);
     if (!leading.name.isEmpty())
-        text.append(leading.name).append(',');
-    text.append("x,y\r\n");
+        csv.Text(leading.name.constData());
+    csv.Text("x");
+    csv.Text("y");
+    csv.EndRow();
     const auto row = [&](size_t index) {
-        AppendShortest(text, points[index].x(), point);
-        text.append(',');
-        AppendShortest(text, points[index].y(), point);
-        text.append("\r\n");
-        if (text.size() >= CsvChunk) {
-            Write(device, text);
-            text.clear();
-        }
+        csv.Number(points[index].x());
+        csv.Number(points[index].y());
+        csv.EndRow();
     };
     if (leading.name.isEmpty()) {
         for (size_t index = 0; index < points.size(); ++index)
@@ -180,12 +163,11 @@ void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QI
         leading.values([&](long double value) {
             if (index == points.size())
                 throw EError(QStringLiteral("The data column has more values than points"));
-            AppendShortest(text, Extended(value), point);
-            text.append(',');
+            csv.Number(Extended(value));
             row(index++);
         });
         if (index != points.size())
             throw EError(QStringLiteral("The data column has fewer values than points"));
     }
-    Write(device, text);
+    csv.Finish();
 }
