@@ -1,8 +1,7 @@
 // The input as the batch mode's options: one argument a line (or between NULs), where the value
-// after
-// --save-data or --save-image becomes a file of a scratch folder with the extension given. The
-// run must end in 0 with every file written (none for help and version), or in 1 with one message
-// and no file at all.
+// after --save-data, --save-events or --save-image becomes a file of a scratch folder with the
+// extension given. The run must end in 0 with every file written (none for help and version), or
+// in 1 with one message and no file at all.
 #include "BatchMode.h"
 #include "core/NumberText.h"
 #include "platform/TApplication.h"
@@ -84,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // An option given twice takes its last value.
     QMap<QString, QString> expectedFiles;
     for (int i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == u"--save-data" || arguments[i] == u"--save-image") {
+        if (arguments[i] == u"--save-data" || arguments[i] == u"--save-events" ||
+            arguments[i] == u"--save-image") {
             const QString extension = QFileInfo(arguments[i + 1]).suffix().left(8);
             const QString name = QStringLiteral("out%1.%2").arg(i).arg(extension);
             arguments[i + 1] = scratch->filePath(name);

@@ -1,5 +1,6 @@
 #include "BatchMode.h"
 
+#include "FallCsv.h"
 #include "Unit1.h"
 #include "core/Errors.h"
 #include "platform/SafeFile.h"
@@ -10,10 +11,13 @@
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 // An image's side in pixels, scale included, stays within this.
@@ -39,6 +43,13 @@ struct FieldOption
 {
     QCommandLineOption option;
     TEdit *TForm1::*field;
+};
+
+// A field of the window «Падение во времени».
+struct FallFieldOption
+{
+    QCommandLineOption option;
+    TEdit *TFallWindow::*field;
 };
 
 QSize ParseSize(const QString &text)
@@ -80,8 +91,28 @@ public:
                   {{QStringLiteral("step"), QStringLiteral("Номер ступеньки."),
                     QStringLiteral("ТЕКСТ")},
                    &TForm1::Edit6}},
-          saveData_(QStringLiteral("save-data"), QStringLiteral("Записать точки в CSV."),
+          fallFields_{{{QStringLiteral("mu-wall"),
+                        QStringLiteral("С --fall: коэффициент трения о стену (по умолчанию 0)."),
+                        QStringLiteral("ТЕКСТ")},
+                       &TFallWindow::WallFrictionEdit},
+                      {{QStringLiteral("mu-floor"),
+                        QStringLiteral("С --fall: коэффициент трения о пол (по умолчанию 0)."),
+                        QStringLiteral("ТЕКСТ")},
+                       &TFallWindow::FloorFrictionEdit},
+                      {{QStringLiteral("gravity"),
+                        QStringLiteral("С --fall: ускорение свободного падения, м/с² (по "
+                                       "умолчанию 9.81)."),
+                        QStringLiteral("ТЕКСТ")},
+                       &TFallWindow::GravityEdit}},
+          fall_(QStringLiteral("fall"),
+                QStringLiteral("Реальное падение под тяжестью, с трением и отрывом от стены: "
+                               "--save-data пишет его отсчёты, --save-image рисует его путь.")),
+          saveData_(QStringLiteral("save-data"),
+                    QStringLiteral("Записать точки в CSV; с --fall — отсчёты падения."),
                     QStringLiteral("ФАЙЛ.csv")),
+          saveEvents_(QStringLiteral("save-events"),
+                      QStringLiteral("С --fall: записать события падения в CSV."),
+                      QStringLiteral("ФАЙЛ.csv")),
           saveImage_(QStringLiteral("save-image"),
                      QStringLiteral("Записать график в PNG, SVG или PDF, по расширению."),
                      QStringLiteral("ФАЙЛ")),
@@ -97,7 +128,11 @@ public:
             "вводит тексты в поля, моделирует и записывает файлы. Числа пишутся с точкой."));
         for (const FieldOption &field : fields_)
             parser_.addOption(field.option);
-        for (const QCommandLineOption *option : {&saveData_, &saveImage_, &size_, &scale_})
+        parser_.addOption(fall_);
+        for (const FallFieldOption &field : fallFields_)
+            parser_.addOption(field.option);
+        for (const QCommandLineOption *option :
+             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_})
             parser_.addOption(*option);
     }
 
@@ -143,6 +178,15 @@ private:
         const int scale = parser_.isSet(scale_) ? ParseScale(parser_.value(scale_)) : 1;
         if (parser_.isSet(scale_) && format != ImageFormat::Png)
             throw EError(QStringLiteral("--scale: только для изображения PNG"));
+        const bool fall = parser_.isSet(fall_);
+        if (!fall) {
+            for (const QCommandLineOption *option : {&fallFields_[0].option, &fallFields_[1].option,
+                                                     &fallFields_[2].option, &saveEvents_}) {
+                if (parser_.isSet(*option))
+                    throw EError(
+                        QStringLiteral("--%1: только с --fall").arg(option->names().front()));
+            }
+        }
 
         TForm1 form;
         form.setAttribute(Qt::WA_DontShowOnScreen);
@@ -159,32 +203,60 @@ private:
                 (form.*field.field)->SetTextRethrowing(parser_.value(field.option));
         }
         form.Button1Click(form.Button1);
+        TFallWindow *fallWindow = fall ? &RunFall(form) : nullptr;
         chart.Refresh();
         QApplication::processEvents();
 
-        // Both files are complete before either takes its name.
-        std::unique_ptr<SafeFile> data, image;
+        // Every file is complete before any takes its name.
+        std::vector<std::unique_ptr<SafeFile>> files;
+        const auto write = [&](const QString &path,
+                               const std::function<void(QIODevice & device)> &writer) {
+            files.push_back(std::make_unique<SafeFile>(path));
+            files.back()->Write(writer);
+        };
         if (parser_.isSet(saveData_)) {
-            data = std::make_unique<SafeFile>(parser_.value(saveData_));
-            data->Write([&](QIODevice &device) {
-                WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
+            write(parser_.value(saveData_), [&](QIODevice &device) {
+                if (fallWindow)
+                    WriteFallSamplesCsv(fallWindow->Rows(), device);
+                else
+                    WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
             });
         }
-        if (format) {
-            image = std::make_unique<SafeFile>(imagePath);
-            image->Write([&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
+        if (parser_.isSet(saveEvents_)) {
+            write(parser_.value(saveEvents_), [&](QIODevice &device) {
+                WriteFallEventsCsv(fallWindow->Fall()->Events(), device);
+            });
         }
-        if (data)
-            data->Commit();
-        if (image)
-            image->Commit();
+        if (format)
+            write(imagePath, [&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
+        for (const std::unique_ptr<SafeFile> &file : files)
+            file->Commit();
+    }
+
+    // The real fall of the form's ladder under the options' conditions, typed into the fields
+    // of its window and calculated, as a user does; the real path beside the curve.
+    TFallWindow &RunFall(TForm1 &form)
+    {
+        TFallWindow &window = form.FallWindow();
+        for (const FallFieldOption &field : fallFields_) {
+            if (parser_.isSet(field.option))
+                (window.*field.field)->SetTextRethrowing(parser_.value(field.option));
+        }
+        {
+            // On without running the fall twice: the calculation shows it.
+            const QSignalBlocker quiet(form.RealFallAction);
+            form.RealFallAction->setChecked(true);
+        }
+        window.CalculateButtonClick(window.CalculateButton);
+        return window;
     }
 
     QCommandLineParser parser_;
     const QCommandLineOption help_ = parser_.addHelpOption();
     const QCommandLineOption version_ = parser_.addVersionOption();
     const FieldOption fields_[5];
-    const QCommandLineOption saveData_, saveImage_, size_, scale_;
+    const FallFieldOption fallFields_[3];
+    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_;
 };
 } // namespace
 

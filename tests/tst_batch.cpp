@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 struct Outcome
 {
@@ -131,6 +133,124 @@ private slots:
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
+    // The real fall's files in a comma locale, against the frictionless closed forms: the top
+    // leaves the wall at cos θ_s = ⅔·cos θ₀ at the height ⅔·L·cos θ₀, and meets the floor with
+    // speed² = gL·(3 cos θ₀ − (2/9)·cos³θ₀); friction at the floor holds the ladder iff
+    // tan θ₀ ≤ 2μ. A bad condition is the model's message, and no file.
+    void fallOptions_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("gravity");
+
+        const QStringList files{"--fall", "--save-data", "s.csv", "--save-events", "e.csv"};
+        const QStringList fell{"start", "separation", "impact"};
+        QTest::newRow("30°") << files << 0 << "" << fell << 2.0 << 30.0 << 9.81;
+        QTest::newRow("60°, L 3, the Moon's g")
+            << QStringList{"--tilt", "60", "--length", "3", "--gravity", "1.62"} + files << 0 << ""
+            << fell << 3.0 << 60.0 << 1.62;
+        QTest::newRow("1°") << QStringList{"--tilt", "1"} + files << 0 << "" << fell << 2.0 << 1.0
+                            << 9.81;
+        QTest::newRow("held: tan 10° ≤ 2·0.09")
+            << QStringList{"--tilt", "10", "--mu-floor", "0.09"} + files << 0 << ""
+            << QStringList{"start", "rest"} << 2.0 << 10.0 << 9.81;
+        QTest::newRow("slides: tan 10° > 2·0.088")
+            << QStringList{"--tilt", "10", "--mu-floor", "0.088"} + files << 0 << ""
+            << QStringList{"start", "separation", "impact"} << 2.0 << 10.0 << 9.81;
+        QTest::newRow("upright") << QStringList{"--tilt", "0"} + files << 0 << ""
+                                 << QStringList{"start", "rest"} << 2.0 << 0.0 << 9.81;
+        QTest::newRow("negative μ at the wall")
+            << QStringList{"--mu-wall", "-0.1"} + files << 1
+            << "The wall's friction coefficient must not be negative." << QStringList{} << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("negative μ at the floor")
+            << QStringList{"--mu-floor", "-1e-9"} + files << 1
+            << "The floor's friction coefficient must not be negative." << QStringList{} << 0.0
+            << 0.0 << 0.0;
+        QTest::newRow("g of 0") << QStringList{"--gravity", "0"} + files << 1
+                                << "The gravity must be greater than 0." << QStringList{} << 0.0
+                                << 0.0 << 0.0;
+        QTest::newRow("negative g")
+            << QStringList{"--gravity", "-9.81"} + files << 1
+            << "The gravity must be greater than 0." << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("g with a comma")
+            << QStringList{"--gravity", "9,81"} + files << 1
+            << "'9,81' is not a valid floating point value." << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("lying flat") << QStringList{"--tilt", "90"} + files << 1
+                                    << "The start tilt must be at least 0 and less than 90 degrees."
+                                    << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("μ without --fall")
+            << QStringList{"--mu-floor", "0.5", "--save-data", "s.csv"} << 1
+            << "--mu-floor: только с --fall." << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("events without --fall")
+            << QStringList{"--save-events", "e.csv"} << 1 << "--save-events: только с --fall."
+            << QStringList{} << 0.0 << 0.0 << 0.0;
+    }
+    void fallOptions()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QStringList, events);
+        QFETCH(double, length);
+        QFETCH(double, start);
+        QFETCH(double, gravity);
+        QTemporaryDir folder;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QLocale::setDefault(QLocale(QLocale::German));
+
+        const Outcome outcome = Run(options);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.err.trimmed(), message);
+        const QStringList written = status == 0 ? QStringList{"e.csv", "s.csv"} : QStringList{};
+        QCOMPARE(QDir().entryList(QDir::Files), written);
+        if (status == 0) {
+            const QList<QByteArray> samples = Lines(QStringLiteral("s.csv"));
+            QCOMPARE(samples.front(),
+                     QByteArray("t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,"
+                                "energy\r"));
+            QVERIFY(samples.size() > 2);
+            for (const QByteArray &line : samples)
+                QCOMPARE(line.count(','), 9);
+            QCOMPARE(samples[1].split(',')[1].toDouble(), start);
+
+            const QList<QByteArray> lines = Lines(QStringLiteral("e.csv"));
+            QCOMPARE(lines.front(), QByteArray("event,t,tilt,top_x,top_y,top_speed\r"));
+            QStringList names;
+            QList<QList<double>> values;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QList<QByteArray> fields = lines[i].trimmed().split(',');
+                QCOMPARE(fields.size(), 6);
+                names << QString::fromLatin1(fields.front());
+                QList<double> numbers;
+                for (qsizetype f = 1; f < fields.size(); ++f)
+                    numbers << fields[f].toDouble();
+                values << numbers;
+            }
+            QCOMPARE(names, events);
+            // The last sample is the last event.
+            QCOMPARE(samples.back().split(',')[0].toDouble(), values.back()[0]);
+            const double cosStart = std::cos(start * M_PI / 180);
+            const qsizetype separation = names.indexOf(QStringLiteral("separation"));
+            if (separation > 0 && options.contains(QStringLiteral("--mu-floor")) == false) {
+                const double tilt = std::acos(2.0 / 3 * cosStart) * 180 / M_PI;
+                QVERIFY2(std::fabs(values[separation][1] - tilt) < 1e-6,
+                         qPrintable(QString::number(values[separation][1], 'g', 12)));
+                QVERIFY(std::fabs(values[separation][3] - 2.0 / 3 * length * cosStart) < 1e-8);
+                const double speed =
+                    std::sqrt(gravity * length * (3 * cosStart - 2.0 / 9 * std::pow(cosStart, 3)));
+                QVERIFY2(std::fabs(values.back()[4] - speed) < 1e-6 * speed,
+                         qPrintable(QString::number(values.back()[4], 'g', 12)));
+            }
+        }
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    }
+
     // The same fields and click in the window give the same points as the batch mode's file.
     void sameAsTheWindow()
     {
@@ -172,7 +292,8 @@ private slots:
         const Outcome help = Run({"--help"});
         QCOMPARE(help.status, 0);
         for (const char *option : {"--length", "--steps", "--tilt", "--tilt-step", "--step",
-                                   "--save-data", "--save-image", "--size", "--scale"})
+                                   "--fall", "--mu-wall", "--mu-floor", "--gravity", "--save-data",
+                                   "--save-events", "--save-image", "--size", "--scale"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
         const Outcome version = Run({"--version"});
         QCOMPARE(version.status, 0);
