@@ -277,6 +277,25 @@ private slots:
         }
     }
 
+    // With --fall the picture has the real path beside the curve, in its blue; without, none.
+    void fallImageShowsTheRealPath()
+    {
+        QTemporaryDir folder;
+        const auto bluePixels = [&](const QStringList &options) {
+            const QString path = folder.filePath(QStringLiteral("i.png"));
+            if (Run(options + QStringList{"--save-image", path}).status != 0)
+                return -1;
+            const QImage image(path);
+            int blue = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    blue += image.pixelColor(x, y) == QColor(Qt::blue);
+            return blue;
+        };
+        QCOMPARE(bluePixels({}), 0);
+        QVERIFY(bluePixels({"--fall"}) > 50);
+    }
+
     void pngSizeAndScale()
     {
         QTemporaryDir folder;
