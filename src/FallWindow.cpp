@@ -1,6 +1,7 @@
 #include "FallWindow.h"
 
 #include "core/NumberText.h"
+#include "platform/Colors.h"
 #include "platform/FontFamilies.h"
 #include "platform/TBevel.h"
 
@@ -10,9 +11,6 @@
 #include <cmath>
 
 namespace {
-const QColor clMoneyGreen(192, 220, 192);
-const QColor clYellow(255, 255, 0);
-const QColor clSkyBlue(166, 202, 240);
 // The first and the second curve of a graph; the events are black dots on both.
 const QColor FirstCurveColor(0, 0, 255);
 const QColor SecondCurveColor(0, 128, 0);

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
+#include "platform/Colors.h"
 #include "platform/FontFamilies.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
@@ -18,12 +19,9 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-const QColor clMoneyGreen(192, 220, 192);
 // The real fall: its path in blue beside the red kinematic curve, the separation a black dot.
 const QColor RealPathColor(0, 0, 255);
 const QColor SeparationColor(0, 0, 0);
-const QColor clYellow(255, 255, 0);
-const QColor clSkyBlue(166, 202, 240);
 
 // The step count or step number a text holds. -2147483648 is refused like any integer out of
 // range: its magnitude does not fit 32 bits, so no correction could make it a count.

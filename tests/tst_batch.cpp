@@ -30,6 +30,23 @@ Outcome Run(const QStringList &options)
     return {status, out, err};
 }
 
+// The options run in a fresh folder made current, in a German locale, where the window's fields
+// would take a comma; the folder is left again at the end.
+struct ScratchRun
+{
+    explicit ScratchRun(const QStringList &options)
+    {
+        QDir::setCurrent(folder.path());
+        QLocale::setDefault(QLocale(QLocale::German));
+        outcome = Run(options);
+    }
+    ~ScratchRun() { QDir::setCurrent(QDir::tempPath()); }
+    QStringList Files() const { return QDir().entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    Outcome outcome;
+};
+
 QList<QByteArray> Lines(const QString &path)
 {
     QFile file(path);
@@ -114,15 +131,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, files);
         QFETCH(int, rows);
-        QTemporaryDir folder;
-        QVERIFY(QDir::setCurrent(folder.path()));
-        QLocale::setDefault(QLocale(QLocale::German));
-
-        const Outcome outcome = Run(options);
-        QCOMPARE(outcome.status, status);
-        QCOMPARE(outcome.err.trimmed(), message);
-        QCOMPARE(outcome.out, QString());
-        QCOMPARE(QDir().entryList(QDir::Files), files);
+        const ScratchRun run(options);
+        QCOMPARE(run.outcome.status, status);
+        QCOMPARE(run.outcome.err.trimmed(), message);
+        QCOMPARE(run.outcome.out, QString());
+        QCOMPARE(run.Files(), files);
         // The locale is the caller's again.
         QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
         if (rows > 0) {
@@ -130,7 +143,6 @@ private slots:
             QCOMPARE(lines.size(), rows + 1);
             QCOMPARE(lines.front(), QByteArray("tilt,x,y\r"));
         }
-        QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
     // The real fall's files in a comma locale, against the frictionless closed forms: the top
@@ -199,15 +211,11 @@ private slots:
         QFETCH(double, length);
         QFETCH(double, start);
         QFETCH(double, gravity);
-        QTemporaryDir folder;
-        QVERIFY(QDir::setCurrent(folder.path()));
-        QLocale::setDefault(QLocale(QLocale::German));
-
-        const Outcome outcome = Run(options);
-        QCOMPARE(outcome.status, status);
-        QCOMPARE(outcome.err.trimmed(), message);
+        const ScratchRun run(options);
+        QCOMPARE(run.outcome.status, status);
+        QCOMPARE(run.outcome.err.trimmed(), message);
         const QStringList written = status == 0 ? QStringList{"e.csv", "s.csv"} : QStringList{};
-        QCOMPARE(QDir().entryList(QDir::Files), written);
+        QCOMPARE(run.Files(), written);
         if (status == 0) {
             const QList<QByteArray> samples = Lines(QStringLiteral("s.csv"));
             QCOMPARE(samples.front(),
@@ -248,7 +256,6 @@ private slots:
             }
         }
         QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-        QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
     // The same fields and click in the window give the same points as the batch mode's file.

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QColor>
+
+// The named colours the windows are painted in: the panels, the field captions, the charts.
+inline const QColor clMoneyGreen(192, 220, 192);
+inline const QColor clYellow(255, 255, 0);
+inline const QColor clSkyBlue(166, 202, 240);
