@@ -310,7 +310,7 @@ private slots:
         TFallWindow &window = OpenFallWindow(form);
         QVERIFY(window.isVisible());
         QCOMPARE(form.TakeErrors(), QStringList());
-        QCOMPARE(window.EndLabel->text(), QStringLiteral("The ladder lies flat on the floor."));
+        QCOMPARE(window.EndLabel->text(), QStringLiteral("Лестница легла на пол."));
         QVERIFY(window.FallLabel->text().startsWith(QStringLiteral("L = 2 м, θ₀ = 30°")));
 
         const QTableWidget &table = *window.EventTable;
@@ -363,8 +363,8 @@ private slots:
         QTest::addColumn<double>("separationTime"); // seconds, or 0 for none
 
         const QLocale c = QLocale::c(), german(QLocale::German);
-        const QString flat = QStringLiteral("The ladder lies flat on the floor.");
-        const QString held = QStringLiteral("Friction holds the ladder at rest.");
+        const QString flat = QStringLiteral("Лестница легла на пол.");
+        const QString held = QStringLiteral("Трение удерживает лестницу в покое.");
         const QStringList rest{"начало", "покой"};
         // tan 30° = 0.57735: 2μ on either side of it.
         QTest::newRow("floor 0.28 slides") << c << "30"
@@ -388,8 +388,8 @@ private slots:
                                  << "0"
                                  << "0"
                                  << "9.81"
-                                 << QStringLiteral("The ladder stands upright, in balance, and "
-                                                   "does not fall.")
+                                 << QStringLiteral("Лестница стоит вертикально, в равновесии, и "
+                                                   "не падает.")
                                  << rest << 0.0;
         // The moon: the fall of the earth slowed by √(9.81 / 1.62).
         QTest::newRow("moon") << german << "30"

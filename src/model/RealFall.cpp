@@ -519,17 +519,17 @@ QString FallEndText(FallEnd end)
 {
     switch (end) {
     case FallEnd::Upright:
-        return QStringLiteral("The ladder stands upright, in balance, and does not fall");
+        return QStringLiteral("Лестница стоит вертикально, в равновесии, и не падает");
     case FallEnd::HeldByFriction:
-        return QStringLiteral("Friction holds the ladder at rest");
+        return QStringLiteral("Трение удерживает лестницу в покое");
     case FallEnd::Flat:
-        return QStringLiteral("The ladder lies flat on the floor");
+        return QStringLiteral("Лестница легла на пол");
     case FallEnd::WallStrike:
-        return QStringLiteral("The top of the ladder strikes the wall again; the collision is "
-                              "beyond this model");
+        return QStringLiteral("Верх лестницы снова ударяет о стену; удар лежит за пределами "
+                              "этой модели");
     case FallEnd::Lift:
-        return QStringLiteral("The foot of the ladder leaves the floor; free flight is beyond "
-                              "this model");
+        return QStringLiteral("Низ лестницы отрывается от пола; свободный полёт лежит за "
+                              "пределами этой модели");
     }
     return {};
 }
