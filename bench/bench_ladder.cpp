@@ -127,13 +127,12 @@ void SweepCores(benchmark::State &state)
     std::vector<QPointF> store(static_cast<size_t>(points));
     const auto run = [&](int cores) {
         const auto start = std::chrono::steady_clock::now();
-        const model::SweepChunks chunks = sweep.Chunked(model::SweepChunkPoints);
         model::RunInChunks(
-            sweep, ladder, chunks, cores,
+            sweep, ladder, sweep.MostPoints(), cores,
             [&store](int i, model::Point point) {
                 store[static_cast<size_t>(i)] = {ToDouble(point.x), ToDouble(point.y)};
             },
-            [] {});
+            [](int, int) {}, [] {});
         benchmark::DoNotOptimize(store.data());
         return SecondsSince(start);
     };

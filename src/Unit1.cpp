@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <vector>
 
 TForm1 *Form1 = nullptr;
 
@@ -321,30 +322,36 @@ Extended TForm1::CalcY(Extended r)
 void TForm1::Simulate()
 {
     const model::Sweep sweep{StartAngle, AngleStep};
-    const model::SweepChunks chunks = sweep.Chunked(model::SweepChunkPoints);
-    if (chunks.count == 0)
+    const int mostPoints = sweep.MostPoints();
+    if (mostPoints == 0)
         return;
     const model::Ladder ladder = TrackedLadder();
     curveLadder_ = ladder;
     curveStepCount_ = StepCount;
     curveSweep_ = sweep;
     const bool descending = ladder.FreeLength() < 0;
-    const TLineSeries::SweepRoom room = Series1->ReserveSweep(chunks.count, descending);
+    const TLineSeries::SweepRoom room = Series1->ReserveSweep(mostPoints, descending);
+    std::vector<TLineSeries::SweepRoom::Survey> surveys(
+        static_cast<size_t>((mostPoints + model::SweepChunkPoints - 1) / model::SweepChunkPoints));
     BusyCursor busy(Clock);
     const model::ChunkedOutcome outcome = model::RunInChunks(
-        sweep, ladder, chunks, model::SweepCoresFor(chunks.count, SweepCores),
+        sweep, ladder, mostPoints, model::SweepCoresFor(mostPoints, SweepCores),
         [&room](int i, model::Point point) {
             room[i] = {ToDouble(point.x), ToDouble(point.y)};
         },
+        [&room, &surveys](int first, int end) {
+            surveys[static_cast<size_t>(first / model::SweepChunkPoints)] =
+                room.Surveyed(first, end);
+        },
         [&busy] { busy.Poll(); });
-    Series1->AdoptSweep(outcome.stored, descending);
+    Series1->AdoptSweep(outcome.stored, descending, surveys);
     if (outcome.lastHanded) {
         PointX = outcome.lastHanded->x;
         PointY = outcome.lastHanded->y;
     }
     if (outcome.error)
         std::rethrow_exception(outcome.error);
-    Fall->SetRun({ladder, StepCount, StepNumber, sweep, chunks.count});
+    Fall->SetRun({ladder, StepCount, StepNumber, sweep, outcome.stored});
 }
 
 void TForm1::CurveTilts(const std::function<void(long double tilt)> &each) const

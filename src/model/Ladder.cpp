@@ -54,37 +54,62 @@ namespace {
     angle = a;
     return count;
 }
+
+const QString Refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
+
+// A step that would need far more points is refused without counting.
+void RefuseFarTooSmall(const Sweep &sweep)
+{
+    if (!(sweep.angleStep > 0) || (90 - sweep.startAngle) / sweep.angleStep > 2.0L * MaxSweepPoints)
+        throw EError(Refusal.arg(MaxSweepPoints));
+}
 } // namespace
+
+SweepCounter::SweepCounter(const Sweep &sweep, int chunkPoints)
+    : angle_(sweep.startAngle), step_(sweep.angleStep), chunkPoints_(chunkPoints)
+{
+    // Tilts are counted by the same additions the sweep makes, so the count is exact.
+    if (!(angle_ > 90))
+        RefuseFarTooSmall(sweep);
+}
+
+std::optional<SweepChunk> SweepCounter::Next()
+{
+    if (!(angle_ <= 90))
+        return std::nullopt;
+    SweepChunk chunk{counted_, angle_, 0};
+    // One tilt beyond the most that may be made tells a step that makes too many.
+    chunk.tilts = CountTilts(angle_, step_, std::min(chunkPoints_, MaxSweepPoints + 1 - counted_));
+    if (chunk.tilts < 0 || counted_ + chunk.tilts > MaxSweepPoints)
+        throw EError(Refusal.arg(MaxSweepPoints));
+    counted_ += chunk.tilts;
+    return chunk;
+}
 
 int Sweep::PointCount() const
 {
-    return Chunked(MaxSweepPoints).count;
+    SweepCounter counter(*this, MaxSweepPoints);
+    while (counter.Next()) {
+    }
+    return counter.Counted();
 }
 
-SweepChunks Sweep::Chunked(int chunkPoints) const
+int Sweep::MostPoints() const
 {
-    SweepChunks chunks;
-    chunks.chunkPoints = chunkPoints;
     if (startAngle > 90)
-        return chunks;
-    const QString refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
-    // Tilts are counted by the same additions the sweep makes, so the count is exact; a step that
-    // would need far more points is refused without counting.
-    if (!(angleStep > 0) || (90 - startAngle) / angleStep > 2.0L * MaxSweepPoints)
-        throw EError(refusal.arg(MaxSweepPoints));
-    int count = 0;
-    Extended a = startAngle;
-    while (a <= 90) {
-        chunks.starts.push_back(a);
-        // One tilt beyond the most that may be made tells a step that makes too many.
-        const int counted =
-            CountTilts(a, angleStep, std::min(chunkPoints, MaxSweepPoints + 1 - count));
-        if (counted < 0 || count + counted > MaxSweepPoints)
-            throw EError(refusal.arg(MaxSweepPoints));
-        count += counted;
+        return 0;
+    RefuseFarTooSmall(*this);
+    // Every sum the additions make lies below `largest` in magnitude, so each rounds by less
+    // than `rounding`: the angle grows by more than step - rounding a tilt.
+    const Extended largest = 2 * std::max(std::fabs(startAngle), 90 + angleStep);
+    const Extended rounding = std::nextafter(largest, INFINITY) - largest;
+    if (angleStep > 2 * rounding) {
+        const Extended tilts = (90 - startAngle) / (angleStep - rounding);
+        // A margin for the rounding of that quotient itself.
+        if (tilts < MaxSweepPoints - 2)
+            return static_cast<int>(tilts * (1 + 0x1p-40L)) + 2;
     }
-    chunks.count = count;
-    return chunks;
+    return PointCount();
 }
 
 } // namespace model

@@ -83,19 +83,6 @@ private:
     Extended freeLength_ = 0;
 };
 
-// A sweep's tilts counted, with the angle the additions reached at the first tilt of every chunk:
-// chunk i holds the tilts from i × chunkPoints on and starts at starts[i].
-struct SweepChunks
-{
-    int count = 0;
-    int chunkPoints = 1;
-    std::vector<Extended> starts;
-
-    int ChunkCount() const { return static_cast<int>(starts.size()); }
-    int FirstTilt(int chunk) const { return chunk * chunkPoints; }
-    int TiltsIn(int chunk) const { return std::min(chunkPoints, count - FirstTilt(chunk)); }
-};
-
 // The tilts from a start angle up to 90 degrees, the angle accumulated by repeated addition
 // (never start + i × step), so rounding decides whether a last tilt falls on 90 or beyond it.
 //
@@ -110,8 +97,9 @@ struct Sweep
     // The exact number of tilts not above 90; throws EError when the step cannot bring the angle
     // past 90 within MaxSweepPoints tilts (a step of 0, or one too small to change the angle).
     int PointCount() const;
-    // The same count, from the same additions, recording a checkpoint every chunkPoints tilts.
-    SweepChunks Chunked(int chunkPoints) const;
+    // At least PointCount(), known without counting wherever the step is far above the rounding
+    // of the additions (by a few tilts at most); otherwise PointCount() itself. Throws as it does.
+    int MostPoints() const;
 
     // Hands `count` tilts, in sweep order, to sink(tilt in degrees, the step's point).
     template <class Sink> void Run(const Ladder &ladder, int count, Sink &&sink) const
@@ -122,6 +110,34 @@ struct Sweep
             angle = angle + angleStep;
         }
     }
+};
+
+// A chunk of a sweep: its first tilt's number, the angle the additions reached there, its tilts.
+struct SweepChunk
+{
+    int firstTilt = 0;
+    Extended start = 0;
+    int tilts = 0;
+};
+
+// The tilt count made chunk by chunk, by the sweep's own additions, so that each chunk can start
+// as soon as the angle it starts at is known.
+class SweepCounter
+{
+public:
+    // Throws EError at once for a step that would need far more than MaxSweepPoints tilts.
+    SweepCounter(const Sweep &sweep, int chunkPoints);
+
+    // The next chunk of at most chunkPoints tilts; none once the angle is past 90. Throws EError
+    // when the step makes more than MaxSweepPoints tilts or stops changing the angle.
+    std::optional<SweepChunk> Next();
+    int Counted() const { return counted_; }
+
+private:
+    Extended angle_;
+    Extended step_;
+    int chunkPoints_;
+    int counted_ = 0;
 };
 
 } // namespace model

@@ -2,9 +2,8 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
-#include <numeric>
+#include <exception>
 
 namespace model {
 
@@ -17,30 +16,42 @@ QThreadPool &SweepThreads()
 }
 } // namespace
 
-void RunChunks(int chunkCount, int cores, const std::function<void(int chunk)> &chunk,
-               const std::function<void()> &whileWaiting)
+int RunChunks(const Sweep &sweep, int cores, const std::function<void(const SweepChunk &)> &chunk,
+              const std::function<void()> &whileWaiting)
 {
-    if (cores <= 1 || chunkCount <= 1) {
-        for (int i = 0; i < chunkCount; ++i) {
-            chunk(i);
+    SweepCounter counter(sweep, SweepChunkPoints);
+    if (cores <= 1) {
+        while (const std::optional<SweepChunk> next = counter.Next()) {
+            chunk(*next);
             whileWaiting();
         }
-        return;
+        return counter.Counted();
     }
     QThreadPool &pool = SweepThreads();
     pool.setMaxThreadCount(cores);
-    std::vector<int> chunks(static_cast<size_t>(chunkCount));
-    std::iota(chunks.begin(), chunks.end(), 0);
     QSemaphore done;
-    QFuture<void> future = QtConcurrent::map(&pool, chunks, [&](int i) {
-        chunk(i);
-        done.release();
-    });
-    for (int finished = 0; finished < chunkCount; ++finished) {
+    int started = 0;
+    // The count runs at about 3 ns a tilt, a chunk's arithmetic at about 200: the chunks start
+    // well ahead of the threads that take them.
+    std::exception_ptr refused;
+    try {
+        while (const std::optional<SweepChunk> next = counter.Next()) {
+            pool.start([&chunk, &done, next = *next] {
+                chunk(next);
+                done.release();
+            });
+            ++started;
+        }
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    for (int finished = 0; finished < started; ++finished) {
         done.acquire();
         whileWaiting();
     }
-    future.waitForFinished();
+    if (refused)
+        std::rethrow_exception(refused);
+    return counter.Counted();
 }
 
 } // namespace model

@@ -1,9 +1,9 @@
 #pragma once
 
-// A sweep on several cores: the tilts are counted once, serially, recording the angle every
-// chunk starts at (Sweep::Chunked); each chunk then re-accumulates from its checkpoint on a core
-// of its own and stores its points where the caller says. The result is that of the serial
-// sweep, bit for bit, errors included.
+// A sweep on several cores: the calling thread counts the tilts chunk by chunk (SweepCounter)
+// and starts each chunk as soon as the angle it starts at is known; the chunk re-accumulates from
+// there on a core of its own and stores its points where the caller says. The result is that of
+// the serial sweep, bit for bit, errors included.
 
 #include "model/Ladder.h"
 
@@ -27,11 +27,12 @@ inline int SweepCoresFor(int count, int cores)
     return count < ParallelSweepThreshold ? 1 : cores;
 }
 
-// Runs chunk(0) ... chunk(chunkCount - 1) on up to `cores` threads, or all on the calling thread
-// for one core. The calling thread calls whileWaiting() after each chunk is done; it must not
-// throw. chunk() must not throw either.
-void RunChunks(int chunkCount, int cores, const std::function<void(int chunk)> &chunk,
-               const std::function<void()> &whileWaiting);
+// Counts the sweep's tilts in chunks of SweepChunkPoints and runs chunk(c) for each, on up to
+// `cores` threads, or all on the calling thread for one core; returns the tilts counted. The
+// calling thread calls whileWaiting() after each chunk is done; neither may throw. A step the
+// count refuses throws its EError, once the chunks already started are done.
+int RunChunks(const Sweep &sweep, int cores, const std::function<void(const SweepChunk &)> &chunk,
+              const std::function<void()> &whileWaiting);
 
 // How a sweep in chunks ended: the tilts stored, in sweep order from the first; the last point
 // handed to the store (the one it failed on, if it failed); and the error of the first tilt that
@@ -43,39 +44,46 @@ struct ChunkedOutcome
     std::exception_ptr error;
 };
 
-// Sweeps the tilts of `chunks` on `cores` cores, handing tilt number i to store(i, point), from
-// several threads at once for different i. A store or a tilt that throws ends its chunk there;
-// what chunks after the first failure stored is to be ignored.
-template <class Store>
-ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, const SweepChunks &chunks,
-                           int cores, Store &&store, const std::function<void()> &whileWaiting)
+// Sweeps on `cores` cores, handing tilt number i to store(i, point), from several threads at once
+// for different i; once a chunk has stored its tilts [first, end), its thread calls
+// stored(first, end). A store or a tilt that throws ends its chunk there; what chunks after the
+// first failure stored is to be ignored. `mostPoints` is Sweep::MostPoints().
+template <class Store, class Stored>
+ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, int mostPoints, int cores,
+                           Store &&store, Stored &&stored,
+                           const std::function<void()> &whileWaiting)
 {
-    std::vector<ChunkedOutcome> outcomes(static_cast<size_t>(chunks.ChunkCount()));
-    RunChunks(
-        chunks.ChunkCount(), cores,
-        [&](int chunk) {
-            ChunkedOutcome &outcome = outcomes[static_cast<size_t>(chunk)];
+    std::vector<ChunkedOutcome> outcomes(
+        static_cast<size_t>((mostPoints + SweepChunkPoints - 1) / SweepChunkPoints));
+    const int count = RunChunks(
+        sweep, cores,
+        [&](const SweepChunk &chunk) {
+            ChunkedOutcome &outcome =
+                outcomes[static_cast<size_t>(chunk.firstTilt / SweepChunkPoints)];
             // Kept apart from the outcome until the chunk ends, so that a point costs no store
             // but its own.
-            int tilt = chunks.FirstTilt(chunk);
+            int tilt = chunk.firstTilt;
             std::optional<Point> last;
             try {
-                Sweep{chunks.starts[static_cast<size_t>(chunk)], sweep.angleStep}.Run(
-                    ladder, chunks.TiltsIn(chunk), [&](Extended, Point point) {
-                        last = point;
-                        store(tilt, point);
-                        ++tilt;
-                    });
+                Sweep{chunk.start, sweep.angleStep}.Run(ladder, chunk.tilts,
+                                                        [&](Extended, Point point) {
+                                                            last = point;
+                                                            store(tilt, point);
+                                                            ++tilt;
+                                                        });
             } catch (...) {
                 outcome.error = std::current_exception();
             }
+            stored(chunk.firstTilt, tilt);
             outcome.lastHanded = last;
             outcome.stored = tilt;
         },
         whileWaiting);
 
     ChunkedOutcome result;
-    for (const ChunkedOutcome &outcome : outcomes) {
+    const int chunks = (count + SweepChunkPoints - 1) / SweepChunkPoints;
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        const ChunkedOutcome &outcome = outcomes[static_cast<size_t>(chunk)];
         result.stored = outcome.stored;
         if (outcome.lastHanded)
             result.lastHanded = outcome.lastHanded;

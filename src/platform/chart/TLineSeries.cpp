@@ -65,20 +65,61 @@ TLineSeries::SweepRoom TLineSeries::ReserveSweep(int count, bool descending)
     return descending ? SweepRoom(store_ + begin_ - 1, -1) : SweepRoom(store_ + end_, 1);
 }
 
-void TLineSeries::AdoptSweep(int count, bool descending)
+TLineSeries::SweepRoom::Survey TLineSeries::SweepRoom::Surveyed(int first, int end) const
+{
+    Survey survey{first, end};
+    if (first == end)
+        return survey;
+    const bool descending = step_ < 0;
+    const QPointF *previous = &(*this)[first];
+    survey.minY = survey.maxY = previous->y();
+    for (int i = first + 1; i < end; ++i) {
+        const QPointF &point = (*this)[i];
+        survey.minY = std::min(survey.minY, point.y());
+        survey.maxY = std::max(survey.maxY, point.y());
+        survey.inOrder =
+            survey.inOrder && (descending ? point.x() < previous->x() : previous->x() <= point.x());
+        previous = &point;
+    }
+    return survey;
+}
+
+void TLineSeries::AdoptSweep(int count, bool descending, std::span<const SweepRoom::Survey> surveys)
 {
     if (count <= 0)
         return;
     const size_t added = static_cast<size_t>(count);
     const bool wasEmpty = Count() == 0;
+    const SweepRoom room =
+        descending ? SweepRoom(store_ + begin_ - 1, -1) : SweepRoom(store_ + end_, 1);
+    // Whether sweep point i lands where it was written, after the series' points and the sweep's
+    // earlier ones, which are where they were written too.
+    const auto inPlace = [&](int i) {
+        const QPointF &point = room[i];
+        if (i == 0 && wasEmpty)
+            return true;
+        const QPointF &before = i > 0        ? room[i - 1]
+                                : descending ? store_[begin_]
+                                             : store_[end_ - 1];
+        return descending ? point.x() < before.x() : before.x() <= point.x();
+    };
+    // The surveyed points that land where they are leave only MinY and MaxY to be taken.
+    size_t taken = 0;
+    for (const SweepRoom::Survey &survey : surveys) {
+        if (static_cast<size_t>(survey.first) != taken || survey.end > count ||
+            survey.first == survey.end || !survey.inOrder || !inPlace(survey.first))
+            break;
+        Extend(survey.minY, survey.maxY, wasEmpty && taken == 0);
+        taken = static_cast<size_t>(survey.end);
+    }
     const auto byX = [](double value, const QPointF &p) { return value < p.x(); };
-    // Each point in sweep order is settled among those before it, where AddXY would have put it:
-    // after every point of lesser or equal x. A sweep in the series' order leaves every point
-    // where it was written, and the loop only reads it.
+    // Each further point in sweep order is settled among those before it, where AddXY would have
+    // put it: after every point of lesser or equal x. A sweep in the series' order leaves every
+    // point where it was written, and the loop only reads it.
     if (descending) {
         const size_t last = begin_ - 1;
         begin_ -= added;
-        for (size_t i = 0; i < added; ++i) {
+        for (size_t i = taken; i < added; ++i) {
             QPointF *const at = store_ + last - i;
             const QPointF point = *at;
             Extend(point.y(), wasEmpty && i == 0);
@@ -93,7 +134,7 @@ void TLineSeries::AdoptSweep(int count, bool descending)
     } else {
         const size_t first = end_;
         end_ += added;
-        for (size_t i = 0; i < added; ++i) {
+        for (size_t i = taken; i < added; ++i) {
             QPointF *const at = store_ + first + i;
             const QPointF point = *at;
             Extend(point.y(), wasEmpty && i == 0);
@@ -109,13 +150,14 @@ void TLineSeries::AdoptSweep(int count, bool descending)
     Changed();
 }
 
-void TLineSeries::Extend(double y, bool first)
+void TLineSeries::Extend(double lowest, double highest, bool first)
 {
     if (first) {
-        minY_ = maxY_ = y;
+        minY_ = lowest;
+        maxY_ = highest;
     } else {
-        minY_ = std::min(minY_, y);
-        maxY_ = std::max(maxY_, y);
+        minY_ = std::min(minY_, lowest);
+        maxY_ = std::max(maxY_, highest);
     }
 }
 

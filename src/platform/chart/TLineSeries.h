@@ -41,6 +41,18 @@ public:
     {
     public:
         QPointF &operator[](int i) const { return first_[step_ * i]; }
+        // What AdoptSweep needs to know of the points [first, end), read where and while they
+        // are fresh, by the thread that wrote them, so that the adoption need not read them again.
+        struct Survey
+        {
+            int first = 0;
+            int end = 0;
+            double minY = 0;
+            double maxY = 0;
+            // Whether each point after the first lands where AddXY puts it, after the one before.
+            bool inOrder = true;
+        };
+        Survey Surveyed(int first, int end) const;
 
     private:
         friend class TLineSeries;
@@ -51,7 +63,9 @@ public:
     SweepRoom ReserveSweep(int count, bool descending);
     // Takes in the first `count` points written into the room as AddXY would have taken them,
     // one by one in sweep order: the same order, equal x included, and the same MinY and MaxY.
-    void AdoptSweep(int count, bool descending);
+    // Surveys of consecutive runs of the points from the first, where there are any, stand in for
+    // reading those points again.
+    void AdoptSweep(int count, bool descending, std::span<const SweepRoom::Survey> surveys = {});
 
     int Count() const { return static_cast<int>(end_ - begin_); }
     double XValue(int index) const { return Point(index).x(); }
@@ -74,7 +88,9 @@ signals:
 private:
     int InsertionIndex(double x) const;
     // MinY and MaxY with one more point, as AddXY takes it; the first one sets both.
-    void Extend(double y, bool first);
+    void Extend(double y, bool first) { Extend(y, y, first); }
+    // With points whose least and greatest y are these, the first of equal ones taken.
+    void Extend(double lowest, double highest, bool first);
     // Moves the points into a new block with this much free room before and after them.
     void Reallocate(size_t front, size_t back);
     void Changed()
