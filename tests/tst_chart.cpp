@@ -58,6 +58,9 @@ QList<QPointF> Curve(const QString &name)
             points.append({t, std::sin(700 * t) + 0.1 * noise(random)});
         else if (name == QLatin1String("repeated steps"))
             points.append({std::floor(40 * t) / 40, std::floor(17 * t)});
+        // Each point three times: segments drawn as single pixels in every column.
+        else if (name == QLatin1String("held points"))
+            points.append({(i - i % 3) / double(Count - 1), std::round(50 * std::sin(9 * t)) / 50});
     }
     return points;
 }
@@ -234,6 +237,35 @@ private slots:
             QVERIFY(keptY(lowest->y()));
             QVERIFY(keptY(highest->y()));
             first = end;
+        }
+    }
+
+    // Many points are reduced in slices of whole columns on several cores: the points kept are
+    // those of the reduction on one core, to the bit.
+    void reductionInSlicesKeepsWhatOneCoreKeeps_data()
+    {
+        QTest::addColumn<QString>("curve");
+        QTest::addColumn<PlotMapping>("mapping");
+        const QRectF plot(40.25, 20.5, 357.9, 330.0);
+        const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, plot};
+        QTest::newRow("trajectory")
+            << QStringLiteral("trajectory") << PlotMapping{0, 0.6, 0, 1.4, plot};
+        for (const QString curve : {"noise", "dense sine", "repeated steps", "held points"})
+            QTest::addRow("%s", qPrintable(curve)) << curve << PlotMapping{0, 1, -1.2, 17, plot};
+        QTest::newRow("zoomed noise") << QStringLiteral("noise") << zoomed;
+        QTest::newRow("zoomed held points") << QStringLiteral("held points") << zoomed;
+    }
+    void reductionInSlicesKeepsWhatOneCoreKeeps()
+    {
+        QFETCH(QString, curve);
+        QFETCH(PlotMapping, mapping);
+        const QList<QPointF> points = Curve(curve);
+        const QList<QPointF> oneCore = ReduceToPixels(points, mapping, 1);
+        for (const int cores : {2, 3, 7}) {
+            const QList<QPointF> kept = ReduceToPixels(points, mapping, cores);
+            QCOMPARE(kept.size(), oneCore.size());
+            for (qsizetype i = 0; i < kept.size(); ++i)
+                QVERIFY2(SameBits(kept[i], oneCore[i]), qPrintable(QString::number(i)));
         }
     }
 

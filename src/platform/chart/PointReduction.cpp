@@ -1,10 +1,14 @@
 #include "platform/chart/PointReduction.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <unordered_set>
+#include <vector>
 
 // How Qt's raster engine draws a one-pixel line without antialiasing (QCosmeticStroker), which
 // the reduction has to follow to keep every pixel: the ends are truncated to 1/64 pixel; a steep
@@ -18,6 +22,9 @@ namespace {
 // Beyond this many pixels off the device Qt clips a line before drawing it; clamping there keeps
 // the fixed-point arithmetic in range.
 constexpr double DeviceLimit = 1 << 14;
+
+// Below this many points a slice of the columns is not worth a thread of its own.
+constexpr size_t SlicePoints = 1 << 14;
 
 struct Fixed
 {
@@ -145,6 +152,17 @@ public:
         Close(run, column);
     }
 
+    // Takes in the points a segment drawn as a point lights in [begin, end), as reducing them
+    // would: a slice of the columns reduced on its own starts with those of the columns before.
+    void NotePointPixels(size_t begin, size_t end)
+    {
+        for (size_t index = begin + 1; index < end; ++index) {
+            const Placed previous = Place(index - 1);
+            if (DrawnAsPoint(previous, Place(index)))
+                pointPixels_.insert(PixelKey(plot_.Rounded(previous.local)));
+        }
+    }
+
     void Keep(size_t index)
     {
         if (index == lastKept_)
@@ -229,7 +247,8 @@ private:
 
 } // namespace
 
-QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping)
+QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping,
+                              int cores)
 {
     QList<QPointF> kept;
     if (!mapping.HasArea())
@@ -238,19 +257,46 @@ QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping
     // A column more on each side covers the half pixels the clip may add.
     const int firstColumn = static_cast<int>(std::floor(mapping.plot.left())) - 1;
     const int lastColumn = static_cast<int>(std::floor(mapping.plot.right())) + 1;
-    const auto begin = std::partition_point(points.begin(), points.end(), [&](const QPointF &p) {
-        return plot.Column(p) < firstColumn;
-    });
-    const auto end = std::partition_point(
-        begin, points.end(), [&](const QPointF &p) { return plot.Column(p) <= lastColumn; });
+    const auto firstOf = [&](size_t from, size_t to, int column) {
+        return static_cast<size_t>(
+            std::partition_point(points.begin() + from, points.begin() + to,
+                                 [&](const QPointF &p) { return plot.Column(p) < column; }) -
+            points.begin());
+    };
+    const size_t begin = firstOf(0, points.size(), firstColumn);
+    const size_t end = firstOf(begin, points.size(), lastColumn + 1);
 
-    Reducer reducer(points, plot, kept);
-    const auto index = [&](auto at) { return static_cast<size_t>(at - points.begin()); };
-    if (begin != points.begin())
-        reducer.Keep(index(begin) - 1);
-    reducer.Reduce(index(begin), index(end));
-    if (end != points.end())
-        reducer.Keep(index(end));
+    // Slices of whole columns, reduced on cores of their own: a column's run, and whatever its
+    // points light, start and end in it; only the pixels a segment drawn as a point lights reach
+    // into a column or two on.
+    const size_t slices =
+        std::clamp<size_t>((end - begin) / SlicePoints, 1, static_cast<size_t>(std::max(cores, 1)));
+    std::vector<size_t> starts{begin};
+    for (size_t slice = 1; slice < slices; ++slice) {
+        const size_t at = begin + (end - begin) * slice / slices;
+        starts.push_back(
+            std::max(starts.back(), firstOf(starts.back(), end, plot.Column(points[at]))));
+    }
+    starts.push_back(end);
+    std::vector<QList<QPointF>> reduced(slices);
+    const auto reduce = [&](size_t slice) {
+        Reducer reducer(points, plot, reduced[slice]);
+        const size_t start = starts[slice];
+        if (start < end && slice > 0)
+            reducer.NotePointPixels(firstOf(begin, start, plot.Column(points[start]) - 2), start);
+        reducer.Reduce(start, starts[slice + 1]);
+    };
+    std::vector<size_t> order(slices);
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(order, reduce);
+
+    Reducer ends(points, plot, kept);
+    if (begin > 0)
+        ends.Keep(begin - 1);
+    for (const QList<QPointF> &slice : reduced)
+        kept.append(slice);
+    if (end < points.size())
+        ends.Keep(end);
     return kept;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QThread>
 
 #include <span>
 
@@ -13,7 +14,10 @@
 // where Qt's rasterizer would light a pixel that a line through those four does not, the two
 // ends of the segment that lights it; and the nearest point beyond each side of the plot, so
 // that the line runs out of it. Empty when the mapping has no area or an axis has no range.
-QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping);
+// Many points are reduced in slices of whole pixel columns on up to `cores` cores, with the
+// outcome of one.
+QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping &mapping,
+                              int cores = QThread::idealThreadCount());
 
 // The points as Qt Charts is handed them: in plot units, 0 to 1 over each axis's range.
 QList<QPointF> InPlotUnits(QList<QPointF> points, const PlotMapping &mapping);
