@@ -280,6 +280,37 @@ private slots:
         QVERIFY(SameOutcome(Finish(form, {}), before));
     }
 
+    // The room a sweep reserves before its tilts are counted: never fewer than the tilts a plain
+    // loop of the additions makes, and only a few more where the step is far above their
+    // rounding.
+    void mostPointsBoundTheCount_data()
+    {
+        QTest::addColumn<Extended>("start");
+        QTest::addColumn<Extended>("step");
+        QTest::addColumn<int>("slack");
+        QTest::newRow("the stored inputs") << Extended(30) << Extended(0.01L) << 3;
+        QTest::newRow("ending exactly at 90") << Extended(0) << 90.0L / 65536 << 3;
+        QTest::newRow("from below zero") << Extended(-1e6L) << Extended(0.2L) << 3;
+        QTest::newRow("one point") << Extended(90) << Extended(1) << 3;
+        // 90 - 1e-12 by 3e-17: each addition rounds to 4 units of the last place, 2.8e-17, so
+        // the additions make 36,029 tilts where the step alone would give 33,334.
+        QTest::newRow("each addition rounded down") << 90 - 1e-12L << Extended(3e-17L) << 40'000;
+        // 1.2 units of the last place a step: the count itself.
+        QTest::newRow("within the rounding") << 90 - 1e-14L << Extended(8.4e-18L) << 0;
+    }
+    void mostPointsBoundTheCount()
+    {
+        QFETCH(Extended, start);
+        QFETCH(Extended, step);
+        QFETCH(int, slack);
+        int tilts = 0;
+        for (Extended a = start; a <= 90; a = a + step)
+            ++tilts;
+        const int most = model::Sweep{start, step}.MostPoints();
+        QVERIFY2(most >= tilts, qPrintable(QStringLiteral("%1 < %2").arg(most).arg(tilts)));
+        QVERIFY2(most <= tilts + slack, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(tilts)));
+    }
+
     // What a sweep split into chunks relies on: resumed from the angle the additions reached, it
     // makes the same tilts and points as the whole sweep.
     void sweepResumedFromACheckpointGivesTheSamePoints()
