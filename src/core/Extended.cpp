@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-namespace {
-// The trajectory has always taken sine and cosine as 0 from here on, where the hardware gives up
-// reducing the argument; glibc would reduce it.
-constexpr Extended TrigArgumentLimit = 0x1p63L;
-} // namespace
-
 Extended Divide(Extended dividend, Extended divisor)
 {
     if (divisor == 0) {
@@ -18,21 +12,16 @@ Extended Divide(Extended dividend, Extended divisor)
     return Checked(dividend / divisor);
 }
 
-Extended Checked(Extended result)
+void ThrowNotFinite(Extended result)
 {
     if (std::isnan(result))
         throw EInvalidOp();
-    if (std::isinf(result))
-        throw EOverflow();
-    return result;
+    throw EOverflow();
 }
 
-double ToDouble(Extended value)
+void ThrowOverflow()
 {
-    const double rounded = static_cast<double>(value);
-    if (std::isinf(rounded) && !std::isinf(value))
-        throw EOverflow();
-    return rounded;
+    throw EOverflow();
 }
 
 Extended Sin(Extended radians)
@@ -43,13 +32,4 @@ Extended Sin(Extended radians)
 Extended Cos(Extended radians)
 {
     return std::fabs(radians) >= TrigArgumentLimit ? 0 : std::cos(radians);
-}
-
-void SinCos(Extended radians, Extended &sine, Extended &cosine)
-{
-    if (std::fabs(radians) >= TrigArgumentLimit) {
-        sine = cosine = 0;
-        return;
-    }
-    sincosl(radians, &sine, &cosine);
 }
