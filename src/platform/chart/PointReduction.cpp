@@ -286,9 +286,15 @@ QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping
             reducer.NotePointPixels(firstOf(begin, start, plot.Column(points[start]) - 2), start);
         reducer.Reduce(start, starts[slice + 1]);
     };
-    std::vector<size_t> order(slices);
-    std::iota(order.begin(), order.end(), 0);
-    QtConcurrent::blockingMap(order, reduce);
+    // One slice stays on this thread: blockingMap would start the pool's threads even for it, and
+    // the start-up, whose chart has no points, would wait for them.
+    if (slices == 1) {
+        reduce(0);
+    } else {
+        std::vector<size_t> order(slices);
+        std::iota(order.begin(), order.end(), 0);
+        QtConcurrent::blockingMap(order, reduce);
+    }
 
     Reducer ends(points, plot, kept);
     if (begin > 0)
