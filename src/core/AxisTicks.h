@@ -12,6 +12,8 @@ struct AxisTick
 {
     double value;
     QString label;
+
+    bool operator==(const AxisTick &) const = default;
 };
 
 // The ticks of an axis over [minimum, maximum]: the multiples inside it of one step of 1, 2 or 5

@@ -76,11 +76,10 @@ bool LabelsFit(const std::vector<AxisTick> &ticks, double minimum, double maximu
     return needed + LabelGap <= room;
 }
 
-// A category a tick, each ending at its tick's place in plot units, so that its label stands
-// there; the first begins below the range, where Qt Charts draws no grid line. Of the 1-2-5
-// steps, the finest whose labels fit, but never one that leaves fewer than two ticks to read the
-// scale by.
-std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maximum, double pixels)
+// Of the 1-2-5 steps, the finest whose labels fit, but never one that leaves fewer than two
+// ticks to read the scale by.
+std::vector<AxisTick> FittedTicks(const QCategoryAxis *axis, double minimum, double maximum,
+                                  double pixels)
 {
     const QFontMetricsF metrics(axis->labelsFont());
     std::vector<AxisTick> ticks;
@@ -92,14 +91,26 @@ std::vector<AxisTick> SetTicks(QCategoryAxis *axis, double minimum, double maxim
         if (LabelsFit(ticks, minimum, maximum, pixels, metrics, axis->orientation()))
             break;
     }
+    return ticks;
+}
+
+// A category a tick, each ending at its tick's place in plot units, so that its label stands
+// there; the first begins below the range, where Qt Charts draws no grid line.
+void ShowTicks(QCategoryAxis *axis, const std::vector<AxisTick> &ticks, double minimum,
+               double maximum)
+{
     const Extended per = 1 / (Extended(maximum) - minimum);
     for (const QString &label : axis->categoriesLabels())
         axis->remove(label);
     axis->setStartValue(-1);
     for (const AxisTick &tick : ticks)
         axis->append(tick.label, double((tick.value - Extended(minimum)) * per));
-    return ticks;
 }
+
+// Before the chart's first layout its plot has no size: the ticks are chosen as if every label
+// had its room, and the first layout checks them against the plot it makes. Chosen for a plot of
+// no size, they would be the fewest, and the chart laid out once more with the right ones.
+const QSizeF NotLaidOut(INFINITY, INFINITY);
 } // namespace
 
 AxisRanges::AxisRanges(QChart *chart, QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
@@ -110,7 +121,7 @@ AxisRanges::AxisRanges(QChart *chart, QCategoryAxis *axisX, QCategoryAxis *axisY
         axis->setRange(0, 1);
         connect(axis, &QValueAxis::rangeChanged, this, &AxisRanges::AxisRangeChanged);
     }
-    Apply(bounds_);
+    Apply(bounds_, NotLaidOut);
 }
 
 std::optional<PlotBounds> AxisRanges::OfData(std::span<TLineSeries *const> series)
@@ -158,13 +169,28 @@ void AxisRanges::SetWhereDrawable(const PlotBounds &bounds)
 
 void AxisRanges::Apply(const PlotBounds &bounds)
 {
+    Apply(bounds, chart_->plotArea().size());
+}
+
+void AxisRanges::Apply(const PlotBounds &bounds, const QSizeF &plot)
+{
     const QScopedValueRollback guard(setting_, true);
-    const QSizeF plot = chart_->plotArea().size();
     const bool resized = plot != ticksFor_;
-    if (resized || bounds.minX != bounds_.minX || bounds.maxX != bounds_.maxX)
-        ticksX_ = SetTicks(axisX_, bounds.minX, bounds.maxX, plot.width());
-    if (resized || bounds.minY != bounds_.minY || bounds.maxY != bounds_.maxY)
-        ticksY_ = SetTicks(axisY_, bounds.minY, bounds.maxY, plot.height());
+    // The same ticks over the same range are the same categories; set again, they would only have
+    // Qt Charts lay the chart out once more.
+    const auto fit = [resized](QCategoryAxis *axis, std::vector<AxisTick> &shown, double minimum,
+                               double maximum, double shownMinimum, double shownMaximum,
+                               double pixels) {
+        const bool moved = minimum != shownMinimum || maximum != shownMaximum;
+        if (!resized && !moved)
+            return;
+        std::vector<AxisTick> ticks = FittedTicks(axis, minimum, maximum, pixels);
+        if (moved || ticks != shown)
+            ShowTicks(axis, ticks, minimum, maximum);
+        shown = std::move(ticks);
+    };
+    fit(axisX_, ticksX_, bounds.minX, bounds.maxX, bounds_.minX, bounds_.maxX, plot.width());
+    fit(axisY_, ticksY_, bounds.minY, bounds.maxY, bounds_.minY, bounds_.maxY, plot.height());
     ticksFor_ = plot;
     bounds_ = bounds;
     for (QCategoryAxis *axis : {axisX_, axisY_})

@@ -47,7 +47,9 @@ signals:
     void movedElsewhere();
 
 private:
+    // The bounds, with ticks fitted to the plot's size now, or to the given one.
     void Apply(const PlotBounds &bounds);
+    void Apply(const PlotBounds &bounds, const QSizeF &plot);
     void AxisRangeChanged();
 
     QChart *chart_;
