@@ -1,12 +1,13 @@
 #include "platform/chart/PointReduction.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <numeric>
+#include <exception>
 #include <unordered_set>
 #include <vector>
 
@@ -286,15 +287,29 @@ QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping
             reducer.NotePointPixels(firstOf(begin, start, plot.Column(points[start]) - 2), start);
         reducer.Reduce(start, starts[slice + 1]);
     };
-    // One slice stays on this thread: blockingMap would start the pool's threads even for it, and
-    // the start-up, whose chart has no points, would wait for them.
-    if (slices == 1) {
-        reduce(0);
-    } else {
-        std::vector<size_t> order(slices);
-        std::iota(order.begin(), order.end(), 0);
-        QtConcurrent::blockingMap(order, reduce);
+    // The first slice on this thread, the others on the pool's; an error in one is thrown here,
+    // once every slice is done with the points.
+    std::vector<std::exception_ptr> errors(slices);
+    QSemaphore done;
+    for (size_t slice = 1; slice < slices; ++slice) {
+        QThreadPool::globalInstance()->start([&, slice] {
+            try {
+                reduce(slice);
+            } catch (...) {
+                errors[slice] = std::current_exception();
+            }
+            done.release();
+        });
     }
+    try {
+        reduce(0);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    done.acquire(static_cast<int>(slices - 1));
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
 
     Reducer ends(points, plot, kept);
     if (begin > 0)
