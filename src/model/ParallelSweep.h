@@ -14,9 +14,10 @@
 
 namespace model {
 
-// The tilts of a chunk: about 3 ms of arithmetic on one core, so that a busy core holds the
-// others up little and the waiting thread hears of progress often.
-inline constexpr int SweepChunkPoints = 16384;
+// The tilts of a chunk: 1 to 2.5 ms of arithmetic on one core (the more beyond 45 degrees, where
+// sincosl reduces its argument), so that the last chunks, which the other cores wait for, are
+// short, and the waiting thread hears of progress often.
+inline constexpr int SweepChunkPoints = 8192;
 
 // Below this many tilts the threads cost more than they save: the sweep stays on one core.
 inline constexpr int ParallelSweepThreshold = 20000;
