@@ -228,11 +228,11 @@ TForm1 &FallWindow(long long points)
               FallView::Command::Equation, FallView::Command::Compare})
             fall.Action(command)->trigger();
         const model::Sweep sweep{window->StartAngle, window->AngleStep};
-        const FallRun run{{window->LadderLength, window->StepSpacing, window->StepNumber},
-                          window->StepCount,
-                          window->StepNumber,
-                          sweep,
-                          static_cast<int>(points)};
+        const SweepRun run{{window->LadderLength, window->StepSpacing, window->StepNumber},
+                           window->StepCount,
+                           window->StepNumber,
+                           sweep,
+                           static_cast<int>(points)};
         // The curve as it is, once more and kept as an earlier one each time.
         for (int i = 0; i < FallView::MostEarlierRuns; ++i) {
             fall.ClearRun();

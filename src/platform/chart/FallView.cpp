@@ -37,7 +37,7 @@ QPen Hairline(const QColor &color, double width = 1, Qt::PenStyle style = Qt::So
 
 // The ladder's whole extent over the run's tilts: from the wall to its foot at the last tilt, or
 // as far as the real fall takes it, from the floor to its top at the first.
-PlotBounds LadderExtent(const FallRun &run, const RealFallFrames *realFall)
+PlotBounds LadderExtent(const SweepRun &run, const RealFallFrames *realFall)
 {
     const model::TiltRange tilts = run.Tilts();
     const model::Pose first = run.ladder.PoseAt(model::DegToRad(tilts.first));
@@ -67,7 +67,7 @@ std::vector<model::Point> VisibleStepPath(Extended length, Extended distance,
     return model::StepPath(length, distance, *shown, PathSamples(free, distance, *shown, scale));
 }
 
-std::vector<model::Point> TrackedPath(const FallRun &run, model::TiltRange tilts,
+std::vector<model::Point> TrackedPath(const SweepRun &run, model::TiltRange tilts,
                                       const PlotScale &scale)
 {
     return VisibleStepPath(run.ladder.Length(), run.ladder.StepDistance(), tilts, scale);
@@ -227,7 +227,7 @@ void FallView::ClearRun()
     chart_->UpdateLayers();
 }
 
-void FallView::SetRun(const FallRun &run)
+void FallView::SetRun(const SweepRun &run)
 {
     run_ = run;
     hasRun_ = true;
@@ -285,13 +285,13 @@ Extended FallView::FrameTilt() const
 QStringList FallView::LegendLines() const
 {
     QStringList lines;
-    const auto add = [&](const FallRun &run) {
+    const auto add = [&](const SweepRun &run) {
         lines << RunParametersText(run.ladder.Length(), run.stepCount, run.stepNumber,
                                    run.sweep.startAngle, run.sweep.angleStep);
     };
     if (hasRun_)
         add(run_);
-    for (const FallRun &run : earlier_)
+    for (const SweepRun &run : earlier_)
         add(run);
     return lines;
 }
@@ -353,7 +353,7 @@ void FallView::UpdateBelowCache(const PlotScale &scale)
     below_.valid = true;
     below_.mapping = scale.Mapping();
     if (On(Command::Compare))
-        for (const FallRun &run : earlier_)
+        for (const SweepRun &run : earlier_)
             below_.earlier.push_back(ToPolygon(TrackedPath(run, run.Tilts(), scale), scale));
     if (On(Command::EveryStep))
         for (const std::vector<model::Point> &path : StepPaths(scale))

@@ -22,7 +22,7 @@ class QPainter;
 class TChart;
 
 // What a curve on the chart was drawn for.
-struct FallRun
+struct SweepRun
 {
     model::Ladder ladder;
     int32_t stepCount = 0;
@@ -76,7 +76,7 @@ public:
     // The chart's curve is gone: with «Сравнивать с прежними» it becomes an earlier one.
     void ClearRun();
     // The chart now shows the curve of this run.
-    void SetRun(const FallRun &run);
+    void SetRun(const SweepRun &run);
     // The real fall of this run, which the animation then plays in its own time; none: the
     // sweep's tilts again.
     void SetRealFall(std::shared_ptr<const RealFallFrames> frames);
@@ -85,7 +85,7 @@ public:
 
     // What is drawn, for tests: the earlier runs, newest first; the legend's lines, the current
     // run's first; the equation's label; the animation's label; the ladder of the frame shown.
-    const std::vector<FallRun> &EarlierRuns() const { return earlier_; }
+    const std::vector<SweepRun> &EarlierRuns() const { return earlier_; }
     QStringList LegendLines() const;
     QString EquationText() const;
     QString TiltText() const;
@@ -118,8 +118,8 @@ private:
     int errorListener_ = -1;
 
     bool hasRun_ = false;
-    FallRun run_;
-    std::vector<FallRun> earlier_;
+    SweepRun run_;
+    std::vector<SweepRun> earlier_;
     std::shared_ptr<const RealFallFrames> realFall_;
 
     struct BelowCache
