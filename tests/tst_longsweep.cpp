@@ -15,8 +15,10 @@ namespace {
 // A clock that moves on by `tick` at each reading and notes the cursor it was read under.
 struct TickingClock
 {
+    explicit TickingClock(milliseconds tick) : tick(tick) {}
+
     milliseconds now{1'000'000};
-    milliseconds tick{0};
+    milliseconds tick;
     QList<std::optional<Qt::CursorShape>> cursors;
 
     milliseconds Read()
@@ -54,7 +56,7 @@ private slots:
         QFETCH(int, tick);
         QFETCH(bool, busy);
         FormFixture form;
-        TickingClock clock{.tick = milliseconds(tick)};
+        TickingClock clock(milliseconds{tick});
         form->Clock = [&clock] { return clock.Read(); };
         form->SweepCores = cores;
         form.Retype(form->Edit4, LongStep);
@@ -71,7 +73,7 @@ private slots:
     {
         FormFixture form;
         // Every reading a second later: the sweep lasts several seconds by the window's clock.
-        TickingClock clock{.tick = milliseconds(1000)};
+        TickingClock clock(milliseconds(1000));
         form->Clock = [&clock] { return clock.Read(); };
         form.Retype(form->Edit4, LongStep);
         form->PointX = Untouched;
@@ -103,7 +105,7 @@ private slots:
     void programmaticClicksAlwaysSweep()
     {
         FormFixture form;
-        TickingClock clock{.tick = milliseconds(1000)};
+        TickingClock clock(milliseconds(1000));
         form->Clock = [&clock] { return clock.Read(); };
         form.Retype(form->Edit4, LongStep);
         form.ClickSimulate();
