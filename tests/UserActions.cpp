@@ -796,7 +796,7 @@ QString WindowSession::CheckMessages(const UserAction &action) const
         } else if (realFall && IsRealFallMessage(message)) {
             continue;
         } else if (!simulate || !SimulateMessages.contains(message)) {
-            return QStringLiteral("a message outside the design: ") + message;
+            return QStringLiteral("a message the program has no reason to show: ") + message;
         }
     }
     return {};

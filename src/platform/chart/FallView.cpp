@@ -93,7 +93,7 @@ FallView::~FallView()
 
 void FallView::MakeCommands()
 {
-    struct Spec
+    struct Entry
     {
         Command command;
         const char16_t *text;
@@ -106,7 +106,7 @@ void FallView::MakeCommands()
     };
     // The toggles work from anywhere in the window; the player's keys while the chart has the
     // focus, where they do not take a field's own keys.
-    const Spec toggles[] = {
+    const Entry toggles[] = {
         {Command::EqualScale,
          u"Равный масштаб",
          QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -134,7 +134,7 @@ void FallView::MakeCommands()
         {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5), {}},
         {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6), {}},
     };
-    const Spec player[] = {
+    const Entry player[] = {
         {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space),
          [this] { animation_.PlayPause(); }, u":/icons/play-pause.svg", u"Пуск и пауза анимации"},
         {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left),
@@ -153,27 +153,27 @@ void FallView::MakeCommands()
     };
     using Group = ChartCommands::Group;
     ChartCommands &commands = chart_->Commands();
-    for (const Spec &spec : toggles) {
-        actions_[static_cast<int>(spec.command)] =
+    for (const Entry &entry : toggles) {
+        actions_[static_cast<int>(entry.command)] =
             commands.Add({.group = Group::View,
-                          .text = text(spec.text),
-                          .shortcut = spec.key,
-                          .icon = text(spec.icon),
-                          .toolTip = text(spec.toolTip),
+                          .text = text(entry.text),
+                          .shortcut = entry.key,
+                          .icon = text(entry.icon),
+                          .toolTip = text(entry.toolTip),
                           .checkable = true},
-                         [this, command = spec.command] { Toggled(command); });
+                         [this, command = entry.command] { Toggled(command); });
     }
-    for (const Spec &spec : player) {
+    for (const Entry &entry : player) {
         QAction *action = commands.Add({.group = Group::Playback,
-                                        .text = text(spec.text),
-                                        .shortcut = spec.key,
+                                        .text = text(entry.text),
+                                        .shortcut = entry.key,
                                         .context = Qt::WidgetWithChildrenShortcut,
-                                        .icon = text(spec.icon),
-                                        .toolTip = text(spec.toolTip)},
-                                       spec.run);
+                                        .icon = text(entry.icon),
+                                        .toolTip = text(entry.toolTip)},
+                                       entry.run);
         // Until the animation is on.
         action->setEnabled(false);
-        actions_[static_cast<int>(spec.command)] = action;
+        actions_[static_cast<int>(entry.command)] = action;
     }
 }
 
