@@ -12,9 +12,9 @@
 
 namespace {
 // The first and the second curve of a graph; the events are black dots on both.
-const QColor FirstCurveColor(0, 0, 255);
-const QColor SecondCurveColor(0, 128, 0);
-const QColor EventColor(0, 0, 0);
+const QColor &FirstCurveColor = clBlue;
+const QColor &SecondCurveColor = clGreen;
+const QColor &EventColor = clBlack;
 
 constexpr int GraphWidth = 380;
 constexpr int GraphHeight = 212;

@@ -21,8 +21,8 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 // The real fall: its path in blue beside the red kinematic curve, the separation a black dot.
-const QColor RealPathColor(0, 0, 255);
-const QColor SeparationColor(0, 0, 0);
+const QColor &RealPathColor = clBlue;
+const QColor &SeparationColor = clBlack;
 
 // The step count or step number a text holds. -2147483648 is refused like any integer out of
 // range: its magnitude does not fit 32 bits, so no correction could make it a count.

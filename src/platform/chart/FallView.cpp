@@ -1,5 +1,6 @@
 #include "platform/chart/FallView.h"
 
+#include "platform/Colors.h"
 #include "platform/TApplication.h"
 #include "platform/chart/AnimationClock.h"
 #include "platform/chart/ChartCommands.h"
@@ -20,7 +21,7 @@ namespace {
 // The traced curve is the series' red; the other paths are lighter and thinner, behind it.
 const QColor TracedColor(Qt::red);
 // The real fall's path so far, over its own thin line.
-const QColor RealTracedColor(0, 0, 255);
+const QColor &RealTracedColor = clBlue;
 constexpr double RealTracedWidth = 2;
 const QColor EveryStepColor(255, 170, 170);
 const QColor EnvelopeColor(0, 0, 160);
