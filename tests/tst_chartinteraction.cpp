@@ -805,18 +805,29 @@ private slots:
     void labelsFollowTheLocaleAndTheZoom_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("length");
         QTest::addColumn<int>("notches");
-        QTest::newRow("comma") << QStringLiteral("ru_RU") << 0;
-        QTest::newRow("80 notches in") << QStringLiteral("C") << 80;
-        QTest::newRow("80 notches in, comma") << QStringLiteral("ru_RU") << 80;
+        // Whether the labels are written with an exponent, as the fields write such values.
+        QTest::addColumn<bool>("exponent");
+        QTest::newRow("comma") << QStringLiteral("ru_RU") << QStringLiteral("2") << 0 << false;
+        QTest::newRow("80 notches in") << QStringLiteral("C") << QStringLiteral("2") << 80 << false;
+        QTest::newRow("80 notches in, comma")
+            << QStringLiteral("ru_RU") << QStringLiteral("2") << 80 << false;
+        QTest::newRow("exponent, comma")
+            << QStringLiteral("ru_RU") << QStringLiteral("1E-12") << 0 << true;
+        QTest::newRow("exponent, 40 notches in")
+            << QStringLiteral("C") << QStringLiteral("1E-12") << 40 << true;
     }
     void labelsFollowTheLocaleAndTheZoom()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, length);
         QFETCH(int, notches);
+        QFETCH(bool, exponent);
         QLocale::setDefault(QLocale(locale));
         const QChar separator = QLocale(locale).decimalPoint().front();
         FormFixture form;
+        form.Retype(form->Edit1, length);
         form.ClickSimulate();
         Settle();
         TChart &chart = *form->Chart1;
@@ -831,9 +842,19 @@ private slots:
             QCOMPARE(ShownLabels(axis), LabelsOf(*ticks));
             for (const AxisTick &tick : *ticks) {
                 // Read back by the fields' rule, each label is its tick's value.
-                QCOMPARE(double(StrToFloat(tick.label, separator)), tick.value);
+                Extended read = 0;
+                try {
+                    read = StrToFloat(tick.label, separator);
+                } catch (const EError &) {
+                    QFAIL(qPrintable(QStringLiteral("not a number by the fields' rule: ") +
+                                     tick.label));
+                }
+                QCOMPARE(double(read), tick.value);
                 QVERIFY(!tick.label.contains(separator == u',' ? u'.' : u','));
                 QVERIFY(!tick.label.contains(u'e'));
+                // Zero is written plainly on any axis.
+                if (tick.value != 0)
+                    QCOMPARE(tick.label.contains(u'E'), exponent);
             }
         }
         QVERIFY(RoundTicks(chart, Qt::Horizontal));
