@@ -295,11 +295,16 @@ void RealFallTest::restIffFrictionHolds_data()
     QTest::addColumn<double>("wallFriction");
     QTest::addColumn<double>("floorFriction");
     QTest::addColumn<double>("boundTilt");
+    // Whether the bound is exact as a number typed in, where friction holds as well.
+    QTest::addColumn<bool>("exactBound");
     // Just inside the bound friction holds; just outside the ladder falls.
     for (double mu : {0.1, 0.3, 0.8}) {
-        QTest::addRow("smooth wall, floor %g", mu) << 0.0 << mu << std::atan(2 * mu) * 180 / Pi;
-        QTest::addRow("both %g", mu) << mu << mu << 2 * std::atan(mu) * 180 / Pi;
+        QTest::addRow("smooth wall, floor %g", mu)
+            << 0.0 << mu << std::atan(2 * mu) * 180 / Pi << false;
+        QTest::addRow("both %g", mu) << mu << mu << 2 * std::atan(mu) * 180 / Pi << false;
     }
+    // tan 45° = 2 · 0.5: the critical tilt a class works out by hand.
+    QTest::addRow("smooth wall, floor 0.5") << 0.0 << 0.5 << 45.0 << true;
 }
 
 void RealFallTest::restIffFrictionHolds()
@@ -307,10 +312,13 @@ void RealFallTest::restIffFrictionHolds()
     QFETCH(double, wallFriction);
     QFETCH(double, floorFriction);
     QFETCH(double, boundTilt);
-    for (double offset : {-1e-6, 1e-6}) {
+    QFETCH(bool, exactBound);
+    for (double offset : {-1e-6, 0.0, 1e-6}) {
+        if (offset == 0 && !exactBound)
+            continue;
         const FallResult result =
             SimulateFall({Length, boundTilt + offset, wallFriction, floorFriction, Gravity, Step});
-        if (offset < 0) {
+        if (offset <= 0) {
             QCOMPARE(result.End(), FallEnd::HeldByFriction);
             QCOMPARE(result.SampleCount(), std::size_t(2));
             QCOMPARE(result.Events()[1].kind, FallEventKind::Rest);

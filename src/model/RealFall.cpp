@@ -103,12 +103,15 @@ public:
     {
     }
 
-    // Friction can hold the ladder at rest on the wall at this tilt.
+    // Friction can hold the ladder at rest on the wall at this tilt. At the bound itself it
+    // holds; a tilt on the bound to within the rounding of its sine and cosine is on the bound,
+    // since a ladder started there would only creep off it by the rounding's noise.
     bool Holds(Extended tilt) const
     {
         Extended s, c;
         SinCos(tilt, s, c);
-        return s - 2 * c * floorFriction_ - s * floorFriction_ * wallFriction_ <= 0;
+        const Extended held = 2 * c * floorFriction_ + s * floorFriction_ * wallFriction_;
+        return s - held <= 16 * std::numeric_limits<Extended>::epsilon() * (s + held);
     }
 
     Motion Evaluate(const State &x, Phase phase) const
