@@ -2,7 +2,7 @@
 
 // Sweeps of a chosen number of points on the window's model, and waiting for their drawing.
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The program's main block with a probe for its first painted frame.
 #include "FirstPaint.h"
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "platform/TApplication.h"
 
 int main(int argc, char *argv[])

@@ -2,7 +2,7 @@
 // after --save-data, --save-events or --save-image becomes a file of a scratch folder with the
 // extension given. The run must end in 0 with every file written (none for help and version), or
 // in 1 with one message and no file at all.
-#include "BatchMode.h"
+#include "app/BatchMode.h"
 #include "core/NumberText.h"
 #include "platform/TApplication.h"
 

@@ -3,7 +3,7 @@
 // A fresh ladder window per test, shown offscreen, with the error path recording what it would
 // have shown instead of opening a modal box.
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/TApplication.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/chart/AnimationClock.h"
+#include "views/AnimationClock.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,12 +2,12 @@
 
 #include "TickCheck.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "core/NumberText.h"
 #include "platform/SaveDialog.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
-#include "platform/chart/FallView.h"
+#include "views/FallView.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QApplication>

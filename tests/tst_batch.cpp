@@ -1,6 +1,6 @@
 // The batch mode: options in, files, messages and exit statuses out, as typing the texts into
 // the window and clicking «Моделировать» would give.
-#include "BatchMode.h"
+#include "app/BatchMode.h"
 #include "FormFixture.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "FormFixture.h"
 #include "ManualClock.h"
 #include "core/NumberText.h"
-#include "platform/chart/AnimationClock.h"
-#include "platform/chart/FallTexts.h"
+#include "views/AnimationClock.h"
+#include "views/FallTexts.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The real fall's CSV files: their columns, every value read back to the very double it was, a
 // decimal point in a comma locale, and a device that fails.
-#include "FallCsv.h"
-#include "FallPlot.h"
+#include "app/FallCsv.h"
+#include "app/FallPlot.h"
 #include "core/Errors.h"
 
 #include <QBuffer>

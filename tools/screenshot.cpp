@@ -5,7 +5,7 @@
 // вперёд*30"`. A "--fall-window FALL.png" at the end saves the window «Падение во времени» too,
 // once the commands have opened it: `screenshot real.png "Реальное падение" "Падение во времени"
 // --fall-window window.png`.
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "platform/TApplication.h"
 
 #include <QAction>

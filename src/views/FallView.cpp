@@ -1,12 +1,12 @@
-#include "platform/chart/FallView.h"
+#include "views/FallView.h"
 
 #include "platform/Colors.h"
 #include "platform/TApplication.h"
-#include "platform/chart/AnimationClock.h"
+#include "views/AnimationClock.h"
 #include "platform/chart/ChartCommands.h"
-#include "platform/chart/FallTexts.h"
-#include "platform/chart/LadderDrawing.h"
-#include "platform/chart/RealFallFrames.h"
+#include "views/FallTexts.h"
+#include "views/LadderDrawing.h"
+#include "views/RealFallFrames.h"
 #include "platform/chart/TChart.h"
 
 #include <QAction>

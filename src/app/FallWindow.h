@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FallPlot.h"
+#include "app/FallPlot.h"
 #include "core/Extended.h"
 #include "model/RealFall.h"
 #include "platform/TButton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/RealFall.h"
-#include "platform/chart/FallAnimation.h"
+#include "views/FallAnimation.h"
 
 #include <QPointF>
 

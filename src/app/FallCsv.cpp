@@ -1,4 +1,4 @@
-#include "FallCsv.h"
+#include "app/FallCsv.h"
 
 #include "core/CsvWriter.h"
 

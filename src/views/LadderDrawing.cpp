@@ -1,4 +1,4 @@
-#include "platform/chart/LadderDrawing.h"
+#include "views/LadderDrawing.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
-#include "BatchMode.h"
+#include "app/BatchMode.h"
 
-#include "FallCsv.h"
-#include "Unit1.h"
+#include "app/FallCsv.h"
+#include "app/Unit1.h"
 #include "core/Errors.h"
 #include "platform/SafeFile.h"
 #include "platform/TApplication.h"

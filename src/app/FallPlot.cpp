@@ -1,4 +1,4 @@
-#include "FallPlot.h"
+#include "app/FallPlot.h"
 
 #include "platform/chart/TLineSeries.h"
 

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "FallPlot.h"
+#include "app/FallPlot.h"
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
@@ -8,8 +8,8 @@
 #include "platform/FontFamilies.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
-#include "platform/chart/LadderDrawing.h"
-#include "platform/chart/RealFallFrames.h"
+#include "views/LadderDrawing.h"
+#include "views/RealFallFrames.h"
 
 #include <charconv>
 #include <cstdlib>

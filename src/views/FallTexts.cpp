@@ -1,4 +1,4 @@
-#include "platform/chart/FallTexts.h"
+#include "views/FallTexts.h"
 
 #include "core/NumberText.h"
 

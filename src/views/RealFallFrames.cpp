@@ -1,4 +1,4 @@
-#include "platform/chart/RealFallFrames.h"
+#include "views/RealFallFrames.h"
 
 #include <algorithm>
 #include <numbers>

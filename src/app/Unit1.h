@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FallWindow.h"
+#include "app/FallWindow.h"
 #include "core/Extended.h"
 #include "model/Ladder.h"
 #include "platform/BusyCursor.h"
@@ -10,7 +10,7 @@
 #include "platform/TEdit.h"
 #include "platform/TForm.h"
 #include "platform/TLabel.h"
-#include "platform/chart/FallView.h"
+#include "views/FallView.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 #include "platform/chart/TPointSeries.h"

@@ -1,6 +1,6 @@
-#include "platform/chart/FallAnimation.h"
+#include "views/FallAnimation.h"
 
-#include "platform/chart/AnimationClock.h"
+#include "views/AnimationClock.h"
 
 #include <algorithm>
 #include <utility>

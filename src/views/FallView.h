@@ -2,7 +2,7 @@
 
 #include "model/LadderFigures.h"
 #include "platform/chart/ChartReadout.h"
-#include "platform/chart/FallAnimation.h"
+#include "views/FallAnimation.h"
 #include "platform/chart/PlotMapping.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "platform/chart/AnimationClock.h"
+#include "views/AnimationClock.h"
 
 #include "platform/TApplication.h"
 

@@ -1,5 +1,5 @@
-#include "BatchMode.h"
-#include "Unit1.h"
+#include "app/BatchMode.h"
+#include "app/Unit1.h"
 #include "platform/TApplication.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "FallWindow.h"
+#include "app/FallWindow.h"
 
 #include "core/NumberText.h"
 #include "platform/Colors.h"
