@@ -2,7 +2,8 @@
 // values are any doubles at all (to reach the checks of the parameters) or lie in the ranges a
 // user would type. A run must end within its bounds in an end event, its energy must never rise
 // above the start nor its balance with the friction work drift, its forces must stay finite, and
-// every failure must be an EError with a message.
+// every failure must be a refusal the application has words for.
+#include "app/ModelTexts.h"
 #include "model/RealFall.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -95,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const FallParameters p = Read(data);
     try {
         Check(p, SimulateFall(p));
-    } catch (const EError &error) {
-        Require(!error.Message().isEmpty(), "an error without a message", p);
+    } catch (const model::Refused &refused) {
+        Require(!ModelTexts::Refusal(refused.Reason()).isEmpty(), "a refusal without words", p);
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "app/ModelTexts.h"
 #include "model/RealFall.h"
 
 #include <QTest>
@@ -461,8 +462,8 @@ void RealFallTest::badInputs()
     try {
         SimulateFall(parameters);
         QFAIL("no error");
-    } catch (const EError &error) {
-        QCOMPARE(error.Message(), message);
+    } catch (const model::Refused &refused) {
+        QCOMPARE(ModelTexts::Refusal(refused.Reason()), message);
     }
 }
 

@@ -2,6 +2,27 @@
 
 #include "core/CsvWriter.h"
 
+const char *FallEventName(FallEventKind kind)
+{
+    switch (kind) {
+    case FallEventKind::Start:
+        return "start";
+    case FallEventKind::Separation:
+        return "separation";
+    case FallEventKind::Stick:
+        return "stick";
+    case FallEventKind::Slip:
+        return "slip";
+    case FallEventKind::Lift:
+        return "lift";
+    case FallEventKind::Impact:
+        return "impact";
+    case FallEventKind::Rest:
+        return "rest";
+    }
+    return "";
+}
+
 void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device)
 {
     CsvWriter csv(device);

@@ -13,5 +13,9 @@ class QIODevice;
 // "t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,energy", a row a sample.
 void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device);
 
+// The event's name in the events file, a part of its format: "start", "separation", "stick",
+// "slip", "lift", "impact", "rest".
+const char *FallEventName(FallEventKind kind);
+
 // "event,t,tilt,top_x,top_y,top_speed", a row an event under its name (FallEventName).
 void WriteFallEventsCsv(std::span<const FallEvent> events, QIODevice &device);

@@ -1,5 +1,6 @@
 #include "app/FallWindow.h"
 
+#include "app/ModelTexts.h"
 #include "core/NumberText.h"
 #include "platform/Colors.h"
 #include "platform/FontFamilies.h"
@@ -25,27 +26,6 @@ QRect Cell(int column, int row)
 {
     return {GraphsLeft + column * (GraphWidth + Gap), Gap + row * (GraphHeight + Gap), GraphWidth,
             GraphHeight};
-}
-
-QString EventText(FallEventKind kind)
-{
-    switch (kind) {
-    case FallEventKind::Start:
-        return QStringLiteral("начало");
-    case FallEventKind::Separation:
-        return QStringLiteral("отрыв от стены");
-    case FallEventKind::Stick:
-        return QStringLiteral("низ встал");
-    case FallEventKind::Slip:
-        return QStringLiteral("низ скользит");
-    case FallEventKind::Lift:
-        return QStringLiteral("отрыв от пола");
-    case FallEventKind::Impact:
-        return QStringLiteral("удар");
-    case FallEventKind::Rest:
-        return QStringLiteral("покой");
-    }
-    return {};
 }
 
 // Five significant digits: enough to read, few enough to fit a cell.
@@ -243,7 +223,7 @@ void TFallWindow::Run(const FallConditions &conditions)
     parameters.gravity = conditions.gravity;
     parameters.sampleInterval = WindowSampleInterval(ladder.length, conditions.gravity);
     // Everything that can fail comes before the first change to the window.
-    FallResult fall = SimulateFall(parameters);
+    FallResult fall = InWords([&] { return SimulateFall(parameters); });
     std::vector<FallSample> rows = FallRows(fall);
     conditions_ = conditions;
     fall_ = std::move(fall);
@@ -262,7 +242,7 @@ void TFallWindow::Show(const FallParameters &parameters)
             .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
                  FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
                  FloatToStr(parameters.floorFriction), FloatToStr(parameters.gravity)));
-    EndLabel->setText(FallEndText(fall.End()) + QLatin1Char('.'));
+    EndLabel->setText(ModelTexts::End(fall) + QLatin1Char('.'));
     for (const Graph &graph : graphs_) {
         graph.events->Clear();
         for (const Curve &curve : graph.curves) {
@@ -280,9 +260,12 @@ void TFallWindow::ShowEvents(const FallResult &fall, Extended length)
     EventTable->setRowCount(static_cast<int>(events.size()));
     for (int row = 0; row < EventTable->rowCount(); ++row) {
         const FallEvent &event = events[row];
-        const QString cells[] = {EventText(event.kind),        Figure(event.t),
-                                 Figure(event.tilt),           Position(event.topX, length),
-                                 Position(event.topY, length), Figure(event.topSpeed)};
+        const QString cells[] = {ModelTexts::Event(event.kind),
+                                 Figure(event.t),
+                                 Figure(event.tilt),
+                                 Position(event.topX, length),
+                                 Position(event.topY, length),
+                                 Figure(event.topSpeed)};
         for (int column = 0; column < 6; ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
             if (column > 0)

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/FallPlot.h"
+#include "app/ModelTexts.h"
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
@@ -319,8 +320,9 @@ Extended TForm1::CalcY(Extended r)
     return TrackedLadder().StepAt(r).y;
 }
 
+// The sweep's refusal comes out in words, like the read-in's failures.
 void TForm1::Simulate()
-{
+try {
     const model::Sweep sweep{StartAngle, AngleStep};
     const int mostPoints = sweep.MostPoints();
     if (mostPoints == 0)
@@ -352,6 +354,8 @@ void TForm1::Simulate()
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     Fall->SetRun({ladder, StepCount, StepNumber, sweep, outcome.stored});
+} catch (const model::Refused &refused) {
+    throw ERefused(refused.Reason());
 }
 
 void TForm1::CurveTilts(const std::function<void(long double tilt)> &each) const

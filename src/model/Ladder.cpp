@@ -1,6 +1,6 @@
 #include "model/Ladder.h"
 
-#include <QString>
+#include "model/Refusal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,13 +55,16 @@ namespace {
     return count;
 }
 
-const QString Refusal = QStringLiteral("Слишком малый шаг изм. угла: больше %1 точек");
+[[noreturn]] void RefuseTooManyPoints()
+{
+    throw Refused({RefusalKind::SweepPoints, MaxSweepPoints});
+}
 
 // A step that would need far more points is refused without counting.
 void RefuseFarTooSmall(const Sweep &sweep)
 {
     if (!(sweep.angleStep > 0) || (90 - sweep.startAngle) / sweep.angleStep > 2.0L * MaxSweepPoints)
-        throw EError(Refusal.arg(MaxSweepPoints));
+        RefuseTooManyPoints();
 }
 } // namespace
 
@@ -81,7 +84,7 @@ std::optional<SweepChunk> SweepCounter::Next()
     // One tilt beyond the most that may be made tells a step that makes too many.
     chunk.tilts = CountTilts(angle_, step_, std::min(chunkPoints_, MaxSweepPoints + 1 - counted_));
     if (chunk.tilts < 0 || counted_ + chunk.tilts > MaxSweepPoints)
-        throw EError(Refusal.arg(MaxSweepPoints));
+        RefuseTooManyPoints();
     counted_ += chunk.tilts;
     return chunk;
 }

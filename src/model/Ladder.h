@@ -94,8 +94,9 @@ struct Sweep
     Extended startAngle = 0;
     Extended angleStep = 0;
 
-    // The exact number of tilts not above 90; throws EError when the step cannot bring the angle
-    // past 90 within MaxSweepPoints tilts (a step of 0, or one too small to change the angle).
+    // The exact number of tilts not above 90; throws Refused (SweepPoints) when the step cannot
+    // bring the angle past 90 within MaxSweepPoints tilts (a step of 0, or one too small to change
+    // the angle).
     int PointCount() const;
     // At least PointCount(), known without counting wherever the step is far above the rounding
     // of the additions (by a few tilts at most); otherwise PointCount() itself. Throws as it does.
@@ -125,7 +126,7 @@ struct SweepChunk
 class SweepCounter
 {
 public:
-    // Throws EError at once for a step that would need far more than MaxSweepPoints tilts.
+    // Throws Refused at once for a step that would need far more than MaxSweepPoints tilts.
     SweepCounter(const Sweep &sweep, int chunkPoints);
 
     // The next chunk of at most chunkPoints tilts; none once the angle is past 90. Throws EError

@@ -31,7 +31,7 @@ inline int SweepCoresFor(int count, int cores)
 // Counts the sweep's tilts in chunks of SweepChunkPoints and runs chunk(c) for each, on up to
 // `cores` threads, or all on the calling thread for one core; returns the tilts counted. The
 // calling thread calls whileWaiting() after each chunk is done; neither may throw. A step the
-// count refuses throws its EError, once the chunks already started are done.
+// count refuses throws its Refused, once the chunks already started are done.
 int RunChunks(const Sweep &sweep, int cores, const std::function<void(const SweepChunk &)> &chunk,
               const std::function<void()> &whileWaiting);
 

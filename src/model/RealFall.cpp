@@ -1,6 +1,6 @@
 #include "model/RealFall.h"
 
-#include "core/NumberText.h"
+#include "model/Refusal.h"
 
 #include <boost/math/tools/toms748_solve.hpp>
 #include <boost/numeric/odeint.hpp>
@@ -83,16 +83,13 @@ struct Motion
     Extended frictionPower = 0;
 };
 
-QString Degrees(Extended radians)
-{
-    return FloatToStr(std::round(radians * 180 / Pi * 1e4L) / 1e4L, QLatin1Char('.'));
-}
+using model::RefusalKind;
+using model::Refused;
 
-[[noreturn]] void ThrowPainleve(Extended tilt)
+// A refusal at a tilt, in degrees.
+[[noreturn]] void RefuseAt(RefusalKind kind, Extended tilt)
 {
-    throw EError(QStringLiteral("At a tilt of %1 degrees friction admits no motion of a rigid "
-                                "ladder (Painlevé's paradox); the model cannot follow the fall")
-                     .arg(Degrees(tilt)));
+    throw Refused({kind, tilt * 180 / Pi});
 }
 
 class Dynamics
@@ -126,7 +123,7 @@ public:
             const Extended F = -floorFriction_, W = wallFriction_;
             const Extended denominator = 2 / 3.0L + F * W / 3 + s * c * (F + W);
             if (denominator <= 0)
-                ThrowPainleve(x[Tilt]);
+                RefuseAt(RefusalKind::Painleve, x[Tilt]);
             m.tiltAcceleration =
                 (s + 2 * c * F + s * F * W + rate2 * (s * s * W - c * c * F)) / denominator;
             const Extended horizontal = (c * m.tiltAcceleration - s * rate2) / 2;
@@ -142,7 +139,7 @@ public:
             const Extended F = -floorFriction_ * phase.direction;
             const Extended denominator = 1 / 6.0L + s * (s + c * F) / 2;
             if (denominator <= 0)
-                ThrowPainleve(x[Tilt]);
+                RefuseAt(RefusalKind::Painleve, x[Tilt]);
             m.tiltAcceleration = (s + c * F) * (1 - c * rate2 / 2) / denominator;
             m.floorForce = 1 - (s * m.tiltAcceleration + c * rate2) / 2;
             m.footAcceleration = F * m.floorForce + (c * m.tiltAcceleration - s * rate2) / 2;
@@ -302,9 +299,7 @@ std::optional<std::pair<Watch, Extended>> FallRun::FirstEvent(Extended from, Ext
 void FallRun::AddSample(Extended t, const State &x)
 {
     if (result_.states_.size() >= MaxSamples)
-        throw EError(QStringLiteral("The fall needs more than %1 samples; choose a longer "
-                                    "sample interval")
-                         .arg(MaxSamples));
+        throw Refused({RefusalKind::FallSamples, MaxSamples});
     const Motion m = dynamics_.Evaluate(x, phase_);
     result_.states_.push_back({double(t), double(x[Tilt]), double(x[TiltRate]), double(x[Foot]),
                                double(x[FootRate]), double(x[Work]), double(m.wallForce),
@@ -419,29 +414,23 @@ void FallRun::Run()
     bool restart = true;
     for (long steps = 0;; ++steps) {
         if (steps == MaxSteps)
-            throw EError(QStringLiteral("The fall has not ended after %1 steps of the integrator")
-                             .arg(MaxSteps));
+            throw Refused({RefusalKind::FallSteps, MaxSteps});
         if (t > MaxModelTime)
-            throw EError(QStringLiteral("The fall has not ended after %1 s")
-                             .arg(FloatToStrDigits(MaxModelTime * result_.timeScale_, 6, u'.')));
+            throw Refused({RefusalKind::FallTime, MaxModelTime * result_.timeScale_});
         if (restart)
             stepper_.initialize(x, t, stepSize);
         restart = false;
         try {
             stepper_.do_step(system);
         } catch (const odeint::odeint_error &) {
-            throw EError(QStringLiteral("The integrator could not keep its accuracy at a tilt of "
-                                        "%1 degrees")
-                             .arg(Degrees(x[Tilt])));
+            RefuseAt(RefusalKind::FallAccuracy, x[Tilt]);
         }
         const Extended from = t, to = stepper_.current_time();
         stepSize = stepper_.current_time_step();
         const State &reached = stepper_.current_state();
         for (Extended value : reached)
             if (!std::isfinite(value))
-                throw EError(QStringLiteral("The fall's equations gave no finite value at a tilt "
-                                            "of %1 degrees")
-                                 .arg(Degrees(x[Tilt])));
+                RefuseAt(RefusalKind::FallNotFinite, x[Tilt]);
         const auto event = FirstEvent(from, to);
         if (!event) {
             SampleUntil(to, true);
@@ -497,52 +486,12 @@ FallSample FallResult::Sample(std::size_t index) const
             double(std::fabs(footRate) * speedScale)};
 }
 
-const char *FallEventName(FallEventKind kind)
-{
-    switch (kind) {
-    case FallEventKind::Start:
-        return "start";
-    case FallEventKind::Separation:
-        return "separation";
-    case FallEventKind::Stick:
-        return "stick";
-    case FallEventKind::Slip:
-        return "slip";
-    case FallEventKind::Lift:
-        return "lift";
-    case FallEventKind::Impact:
-        return "impact";
-    case FallEventKind::Rest:
-        return "rest";
-    }
-    return "";
-}
-
-QString FallEndText(FallEnd end)
-{
-    switch (end) {
-    case FallEnd::Upright:
-        return QStringLiteral("Лестница стоит вертикально, в равновесии, и не падает");
-    case FallEnd::HeldByFriction:
-        return QStringLiteral("Трение удерживает лестницу в покое");
-    case FallEnd::Flat:
-        return QStringLiteral("Лестница легла на пол");
-    case FallEnd::WallStrike:
-        return QStringLiteral("Верх лестницы снова ударяет о стену; удар лежит за пределами "
-                              "этой модели");
-    case FallEnd::Lift:
-        return QStringLiteral("Низ лестницы отрывается от пола; свободный полёт лежит за "
-                              "пределами этой модели");
-    }
-    return {};
-}
-
 namespace {
 
-void Require(bool condition, const char *message)
+void Require(bool condition, RefusalKind kind)
 {
     if (!condition)
-        throw EError(QString::fromUtf8(message));
+        throw Refused({kind});
 }
 
 bool FitsDouble(Extended value)
@@ -554,28 +503,24 @@ bool FitsDouble(Extended value)
 
 FallResult SimulateFall(const FallParameters &p)
 {
-    Require(FitsDouble(p.length), "The ladder's length must be a finite number");
-    Require(p.length > 0, "The ladder's length must be greater than 0");
-    Require(FitsDouble(p.startTilt), "The start tilt must be a finite number");
-    Require(p.startTilt >= 0 && p.startTilt < 90,
-            "The start tilt must be at least 0 and less than 90 degrees");
-    Require(FitsDouble(p.wallFriction), "The wall's friction coefficient must be a finite number");
-    Require(p.wallFriction >= 0, "The wall's friction coefficient must not be negative");
-    Require(FitsDouble(p.floorFriction),
-            "The floor's friction coefficient must be a finite number");
-    Require(p.floorFriction >= 0, "The floor's friction coefficient must not be negative");
-    Require(FitsDouble(p.gravity), "The gravity must be a finite number");
-    Require(p.gravity > 0, "The gravity must be greater than 0");
-    Require(FitsDouble(p.stepDistance),
-            "The step's distance from the foot must be a finite number");
-    Require(FitsDouble(p.sampleInterval), "The sample interval must be a finite number");
-    Require(p.sampleInterval > 0, "The sample interval must be greater than 0");
+    Require(FitsDouble(p.length), RefusalKind::LengthNotFinite);
+    Require(p.length > 0, RefusalKind::LengthNotPositive);
+    Require(FitsDouble(p.startTilt), RefusalKind::TiltNotFinite);
+    Require(p.startTilt >= 0 && p.startTilt < 90, RefusalKind::TiltOutOfRange);
+    Require(FitsDouble(p.wallFriction), RefusalKind::WallFrictionNotFinite);
+    Require(p.wallFriction >= 0, RefusalKind::WallFrictionNegative);
+    Require(FitsDouble(p.floorFriction), RefusalKind::FloorFrictionNotFinite);
+    Require(p.floorFriction >= 0, RefusalKind::FloorFrictionNegative);
+    Require(FitsDouble(p.gravity), RefusalKind::GravityNotFinite);
+    Require(p.gravity > 0, RefusalKind::GravityNotPositive);
+    Require(FitsDouble(p.stepDistance), RefusalKind::StepNotFinite);
+    Require(FitsDouble(p.sampleInterval), RefusalKind::IntervalNotFinite);
+    Require(p.sampleInterval > 0, RefusalKind::IntervalNotPositive);
     const Extended timeScale = std::sqrt(p.length / p.gravity);
     const Extended speedScale = std::sqrt(p.length * p.gravity);
-    Require(timeScale >= MinScale && timeScale <= MaxScale && speedScale >= MinScale &&
-                speedScale <= MaxScale,
-            "The length and the gravity give a fall too fast or too slow to follow: √(L/g) and "
-            "√(L·g) must lie within 1E-100 and 1E100");
+    if (!(timeScale >= MinScale && timeScale <= MaxScale && speedScale >= MinScale &&
+          speedScale <= MaxScale))
+        throw Refused({RefusalKind::FallScale, MaxScale, MinScale});
 
     FallResult result(p);
     FallRun(p, result).Run();

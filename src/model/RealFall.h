@@ -2,8 +2,6 @@
 
 #include "core/Extended.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -34,9 +32,6 @@ enum class FallEventKind
     Rest,       // friction holds the ladder, or it stands upright; the run ends
 };
 
-// "start", "separation", "stick", "slip", "lift", "impact", "rest".
-const char *FallEventName(FallEventKind kind);
-
 // How a run ended.
 enum class FallEnd
 {
@@ -46,9 +41,6 @@ enum class FallEnd
     WallStrike,     // after leaving the wall its top swings back into it, a collision
     Lift,           // its foot would leave the floor
 };
-
-// One sentence for the user on how the run ended.
-QString FallEndText(FallEnd end);
 
 // A row of the samples table, in SI units, the tilt in degrees.
 struct FallSample
@@ -118,6 +110,6 @@ private:
     FallEnd end_ = FallEnd::Flat;
 };
 
-// Throws EError: a parameter out of its range (each with its own message), or a fall the model
+// Throws model::Refused: a parameter out of its range (each its own kind), or a fall the model
 // cannot follow within its bounds of time, steps and samples.
 FallResult SimulateFall(const FallParameters &parameters);
