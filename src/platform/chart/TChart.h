@@ -34,6 +34,12 @@ class TLineSeries;
 // once control is back in the event loop. The mouse zooms and pans the plot (ChartGestures); the
 // next change of the data brings the ranges back to the data. Where the mouse rests on the plot,
 // the nearest point of the first series is marked with its x and y and what OnReadout adds.
+//
+// Its jobs each have a file: TChart.cpp the panel (its parts, title, colour, frame, menu and icon
+// strip), TChartSeries.cpp the series' store and their hand-over to Qt Charts, TChartRanges.cpp
+// what part of the data the plot shows (zoom, gestures, equal scale), TChartLayers.cpp the owner's
+// drawings, TChartPicture.cpp the picture mode, TChartCommands.cpp its own commands and
+// TChartReadout.cpp the readout.
 class TChart : public QWidget, private ChartGestures::Target
 {
     Q_OBJECT

@@ -1,0 +1,126 @@
+// TChart's own commands: the picture and the data to the clipboard and to files, printing,
+// resetting the zoom.
+#include "platform/chart/TChart.h"
+
+#include "platform/SafeFile.h"
+#include "platform/SaveDialog.h"
+#include "platform/TApplication.h"
+#include "platform/chart/ChartCommands.h"
+#include "platform/chart/ChartExport.h"
+#include "platform/chart/TLineSeries.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <span>
+
+namespace {
+// PNG at each of its scales, then the vector formats; a name's extension decides the format.
+const QList<FileType> ImageTypes = {
+    {QStringLiteral("PNG, 1×"), QStringLiteral("png")},
+    {QStringLiteral("PNG, 2×"), QStringLiteral("png")},
+    {QStringLiteral("PNG, 4×"), QStringLiteral("png")},
+    {QStringLiteral("SVG"), QStringLiteral("svg")},
+    {QStringLiteral("PDF"), QStringLiteral("pdf")},
+};
+constexpr int PngScales[] = {1, 2, 4};
+const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
+// The name the save dialogs propose.
+const QString BaseName = QStringLiteral("траектория");
+} // namespace
+
+void TChart::AddCommands()
+{
+    using Group = ChartCommands::Group;
+    commands_->Add({Group::Output, QStringLiteral("Копировать изображение"), QKeySequence::Copy,
+                    Qt::WidgetWithChildrenShortcut},
+                   [this] { CopyImage(); });
+    commands_->Add({Group::Output, QStringLiteral("Копировать данные")}, [this] { CopyData(); });
+    commands_->Add({Group::Output, QStringLiteral("Сохранить изображение…"), QKeySequence::Save,
+                    Qt::WindowShortcut, QStringLiteral(":/icons/save-image.svg"),
+                    QStringLiteral("Сохранить изображение в PNG, SVG или PDF")},
+                   [this] { SaveImage(); });
+    commands_->Add({Group::Output, QStringLiteral("Сохранить данные…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Qt::WindowShortcut,
+                    QStringLiteral(":/icons/save-data.svg"),
+                    QStringLiteral("Сохранить точки в CSV")},
+                   [this] { SaveData(); });
+    commands_->Add({Group::Output, QStringLiteral("Печать…"), QKeySequence::Print,
+                    Qt::WindowShortcut, QStringLiteral(":/icons/print.svg"),
+                    QStringLiteral("Напечатать график")},
+                   [this] { Print(); });
+    commands_->Add({Group::Output, QStringLiteral("Предварительный просмотр…")},
+                   [this] { PrintPreview(); });
+    commands_->Add({Group::Zoom,
+                    QStringLiteral("Сбросить масштаб"),
+                    {},
+                    Qt::WindowShortcut,
+                    QStringLiteral(":/icons/reset-zoom.svg"),
+                    QStringLiteral("Вернуть масштаб по данным")},
+                   [this] { ResetZoom(); });
+}
+
+void TChart::CopyImage()
+{
+    QApplication::clipboard()->setImage(ChartImage(*this));
+}
+
+void TChart::CopyData()
+{
+    auto *data = new QMimeData();
+    data->setData(
+        QStringLiteral("text/plain"),
+        DataText(series_.empty() ? std::span<const QPointF>() : series_.front().source->Points()));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TChart::SaveImage()
+{
+    const std::optional<SaveChoice> choice =
+        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), BaseName, ImageTypes);
+    if (!choice)
+        return;
+    const ImageFormat format = ImageFormatOf(choice->path);
+    const int scale = format == ImageFormat::Png && choice->type < int(std::size(PngScales))
+                          ? PngScales[choice->type]
+                          : 1;
+    SafeFile file(choice->path);
+    file.Write([&](QIODevice &device) { WriteImage(*this, format, scale, device); });
+    file.Commit();
+}
+
+void TChart::SaveData()
+{
+    const std::optional<SaveChoice> choice =
+        AskWhereToSave(this, QStringLiteral("Сохранить данные"), BaseName, DataTypes);
+    if (!choice)
+        return;
+    SafeFile file(choice->path);
+    file.Write([&](QIODevice &device) {
+        WriteDataCsv(series_.empty() ? std::span<const QPointF>()
+                                     : series_.front().source->Points(),
+                     SavedColumn, device);
+    });
+    file.Commit();
+}
+
+void TChart::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart(*this, printer);
+}
+
+void TChart::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { Application->Guard([&] { PrintChart(*this, *target); }); });
+    preview.exec();
+}
