@@ -1,7 +1,7 @@
 // The batch mode: options in, files, messages and exit statuses out, as typing the texts into
 // the window and clicking «Моделировать» would give.
-#include "app/BatchMode.h"
 #include "FormFixture.h"
+#include "app/BatchMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,8 +106,7 @@ private slots:
             << QStringList{} << 0;
         QTest::newRow("no such folder, nothing written")
             << QStringList{"--save-data", "d.csv", "--save-image", "none/i.png"} << 1
-            << "Не удалось сохранить файл «none/i.png»: No such file or directory." << QStringList{}
-            << 0;
+            << "Не удалось сохранить файл «none/i.png»: Нет такой папки." << QStringList{} << 0;
         QTest::newRow("bad size") << QStringList{"--size", "0x10"} + both << 1
                                   << "--size: «0x10» не размер ШИРИНАxВЫСОТА в пикселях."
                                   << QStringList{} << 0;
@@ -346,7 +345,7 @@ private slots:
         QCOMPARE(Lines(folder.filePath(QStringLiteral("out.csv"))).size(), 62);
         QVERIFY(QSvgRenderer(folder.filePath(QStringLiteral("out.svg"))).isValid());
 
-        ladder.start(QStringLiteral(LADDER_BINARY), {"--steps", "x"});
+        ladder.start(QStringLiteral(LADDER_BINARY), {"--steps", "x", "--save-data", "out.csv"});
         QVERIFY(ladder.waitForFinished(30000));
         QCOMPARE(ladder.exitCode(), 1);
         QCOMPARE(ladder.readAllStandardError(), QByteArray("'x' is not a valid integer value.\n"));

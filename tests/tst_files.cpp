@@ -348,13 +348,13 @@ private slots:
         QTest::addColumn<bool>("image");
         QTest::addColumn<QString>("reason");
         // A regular file in place of the folder stops root too.
-        QTest::newRow("folder is a file") << "file/chart.png" << true << "Not a directory";
-        QTest::newRow("no such folder") << "missing/points.csv" << false << "No such file";
+        QTest::newRow("folder is a file") << "file/chart.png" << true << "Часть пути не папка";
+        QTest::newRow("no such folder") << "missing/points.csv" << false << "Нет такой папки";
         QTest::newRow("bad extension") << "chart.bmp" << true << "PNG, SVG или PDF";
         QTest::newRow("read-only folder, image")
-            << "read-only/chart.png" << true << "Permission denied";
+            << "read-only/chart.png" << true << "Нет прав на запись";
         QTest::newRow("read-only folder, data")
-            << "read-only/points.csv" << false << "Permission denied";
+            << "read-only/points.csv" << false << "Нет прав на запись";
     }
     void failedSaveNamesFileAndReason()
     {
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.front().contains(QDir::toNativeSeparators(path)),
                  qPrintable(errors.front()));
-        QVERIFY2(errors.front().contains(QStringLiteral("File too large")),
+        QVERIFY2(errors.front().contains(QStringLiteral("Файл больше, чем позволено")),
                  qPrintable(errors.front()));
         QCOMPARE(ReadAll(path), QByteArray("earlier\n"));
         QCOMPARE(QDir(answers.folder.path()).entryList(QDir::Files | QDir::Hidden),

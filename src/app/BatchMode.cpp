@@ -3,18 +3,23 @@
 #include "app/FallCsv.h"
 #include "app/Unit1.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "platform/SafeFile.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartExport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextStream>
+#include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,6 +79,8 @@ int ParseScale(const QString &text)
 
 class Batch
 {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+
 public:
     Batch()
         : fields_{{{QStringLiteral("length"), QStringLiteral("Длина лестницы."),
@@ -136,13 +143,28 @@ public:
             parser_.addOption(*option);
     }
 
+    // Whether the arguments ask for a file, the help or the version; read before the
+    // application object has taken Qt's own options out, whose words are read as long options
+    // here (`-reverse` is not `-v`) and otherwise left alone.
+    bool AsksForBatch(const QStringList &arguments)
+    {
+        parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser_.parse(arguments);
+        for (const QCommandLineOption *option :
+             {&saveData_, &saveEvents_, &saveImage_, &help_, &version_}) {
+            if (parser_.isSet(*option))
+                return true;
+        }
+        return parser_.isSet(HelpAll);
+    }
+
     int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     {
         if (!parser_.parse(arguments)) {
             err << parser_.errorText() << '\n';
             return 1;
         }
-        if (parser_.isSet(help_)) {
+        if (parser_.isSet(help_) || parser_.isSet(HelpAll)) {
             out << parser_.helpText();
             return 0;
         }
@@ -151,8 +173,45 @@ public:
                 << QCoreApplication::applicationVersion() << '\n';
             return 0;
         }
+        return Reported(err, [&] { Write(); });
+    }
+
+    // The window with the input options typed in; nullopt once that is arranged, else the exit
+    // status of options that cannot be taken.
+    std::optional<int> Open(const QStringList &arguments, TForm1 &form, QTextStream &err)
+    {
+        if (!parser_.parse(arguments)) {
+            err << parser_.errorText() << '\n';
+            return 1;
+        }
+        const int status = Reported(err, [&] {
+            CheckInputs();
+            for (const QCommandLineOption *option : {&size_, &scale_}) {
+                if (parser_.isSet(*option))
+                    throw EError(tr("--%1: только с --save-image").arg(option->names().front()));
+            }
+        });
+        if (status != 0)
+            return status;
+        // Typed once the window shows, so that a refusal's box stands over it.
+        QTimer::singleShot(0, &form, [this, &form] {
+            Application->Guard([&] {
+                if (parser_.isSet(fall_)) {
+                    Simulate(form);
+                } else {
+                    Type(form);
+                }
+            });
+        });
+        return std::nullopt;
+    }
+
+private:
+    // The failure of `run` as the error box's text, and its exit status.
+    static int Reported(QTextStream &err, const std::function<void()> &run)
+    {
         try {
-            Write();
+            run();
         } catch (const EError &error) {
             err << TApplication::ErrorText(error.Message()) << '\n';
             return 1;
@@ -163,23 +222,13 @@ public:
         return 0;
     }
 
-private:
-    void Write()
+    // What the options' texts alone say against them.
+    void CheckInputs() const
     {
         if (!parser_.positionalArguments().isEmpty())
             throw EError(
                 QStringLiteral("Лишний аргумент «%1»").arg(parser_.positionalArguments().front()));
-        // Everything about the files is checked before the sweep, which may take seconds.
-        const QString imagePath = parser_.value(saveImage_);
-        const std::optional<ImageFormat> format =
-            imagePath.isEmpty() ? std::nullopt : std::optional(ImageFormatOf(imagePath));
-        const std::optional<QSize> size =
-            parser_.isSet(size_) ? std::optional(ParseSize(parser_.value(size_))) : std::nullopt;
-        const int scale = parser_.isSet(scale_) ? ParseScale(parser_.value(scale_)) : 1;
-        if (parser_.isSet(scale_) && format != ImageFormat::Png)
-            throw EError(QStringLiteral("--scale: только для изображения PNG"));
-        const bool fall = parser_.isSet(fall_);
-        if (!fall) {
+        if (!parser_.isSet(fall_)) {
             for (const QCommandLineOption *option : {&fallFields_[0].option, &fallFields_[1].option,
                                                      &fallFields_[2].option, &saveEvents_}) {
                 if (parser_.isSet(*option))
@@ -187,6 +236,65 @@ private:
                         QStringLiteral("--%1: только с --fall").arg(option->names().front()));
             }
         }
+    }
+
+    // The outputs asked for, in the order they are written; each name is checked before
+    // anything is computed, and no two may lead to one file.
+    std::vector<const QCommandLineOption *> Outputs() const
+    {
+        std::vector<const QCommandLineOption *> outputs;
+        std::map<QString, const QCommandLineOption *> targets;
+        for (const QCommandLineOption *option : {&saveData_, &saveEvents_, &saveImage_}) {
+            if (!parser_.isSet(*option))
+                continue;
+            const QString path = parser_.value(*option);
+            if (path.isEmpty())
+                throw EError(tr("--%1: пустое имя файла").arg(option->names().front()));
+            SafeFile::CheckName(path);
+            const auto [earlier, added] = targets.emplace(SafeFile::TargetKey(path), option);
+            if (!added)
+                throw EError(tr("--%1 и --%2 называют один файл «%3»")
+                                 .arg(earlier->second->names().front(), option->names().front(),
+                                      QDir::toNativeSeparators(path)));
+            outputs.push_back(option);
+        }
+        return outputs;
+    }
+
+    // The texts into the window's fields, in their order, as a user fills them in; their
+    // decimal point as the locale's separator, which the fields read.
+    void Type(TForm1 &form) const
+    {
+        for (const FieldOption &field : fields_) {
+            if (parser_.isSet(field.option))
+                (form.*field.field)->SetTextRethrowing(Localized(parser_.value(field.option)));
+        }
+    }
+
+    static QString Localized(QString text) { return text.replace(u'.', DecimalSeparator()); }
+
+    // The texts typed and «Моделировать» clicked; with --fall the real fall under the options'
+    // conditions beside the curve.
+    TFallWindow *Simulate(TForm1 &form) const
+    {
+        Type(form);
+        form.Button1Click(form.Button1);
+        return parser_.isSet(fall_) ? &RunFall(form) : nullptr;
+    }
+
+    void Write()
+    {
+        CheckInputs();
+        // Everything about the files is checked before the sweep, which may take seconds.
+        const std::vector<const QCommandLineOption *> outputs = Outputs();
+        const QString imagePath = parser_.value(saveImage_);
+        const std::optional<ImageFormat> format =
+            parser_.isSet(saveImage_) ? std::optional(ImageFormatOf(imagePath)) : std::nullopt;
+        const std::optional<QSize> size =
+            parser_.isSet(size_) ? std::optional(ParseSize(parser_.value(size_))) : std::nullopt;
+        const int scale = parser_.isSet(scale_) ? ParseScale(parser_.value(scale_)) : 1;
+        if (parser_.isSet(scale_) && format != ImageFormat::Png)
+            throw EError(QStringLiteral("--scale: только для изображения PNG"));
 
         TForm1 form;
         form.setAttribute(Qt::WA_DontShowOnScreen);
@@ -197,50 +305,41 @@ private:
         if (chart.width() * scale > MaxImageSide || chart.height() * scale > MaxImageSide)
             throw EError(
                 QStringLiteral("Изображение больше %1 пикселей по стороне").arg(MaxImageSide));
-        // In the order of the window's fields, as a user fills them in.
-        for (const FieldOption &field : fields_) {
-            if (parser_.isSet(field.option))
-                (form.*field.field)->SetTextRethrowing(parser_.value(field.option));
-        }
-        form.Button1Click(form.Button1);
-        TFallWindow *fallWindow = fall ? &RunFall(form) : nullptr;
+        TFallWindow *fallWindow = Simulate(form);
         chart.Refresh();
         QApplication::processEvents();
 
         // Every file is complete before any takes its name.
-        std::vector<std::unique_ptr<SafeFile>> files;
-        const auto write = [&](const QString &path,
-                               const std::function<void(QIODevice & device)> &writer) {
-            files.push_back(std::make_unique<SafeFile>(path));
-            files.back()->Write(writer);
-        };
-        if (parser_.isSet(saveData_)) {
-            write(parser_.value(saveData_), [&](QIODevice &device) {
-                if (fallWindow)
-                    WriteFallSamplesCsv(fallWindow->Rows(), device);
-                else
-                    WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
-            });
+        SafeFileSet files;
+        for (const QCommandLineOption *output : outputs) {
+            const QString path = parser_.value(*output);
+            if (output == &saveData_) {
+                files.Write(path, [&](QIODevice &device) {
+                    if (fallWindow)
+                        WriteFallSamplesCsv(fallWindow->Rows(), device);
+                    else
+                        WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
+                });
+            } else if (output == &saveEvents_) {
+                files.Write(path, [&](QIODevice &device) {
+                    WriteFallEventsCsv(fallWindow->Fall()->Events(), device);
+                });
+            } else {
+                files.Write(path,
+                            [&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
+            }
         }
-        if (parser_.isSet(saveEvents_)) {
-            write(parser_.value(saveEvents_), [&](QIODevice &device) {
-                WriteFallEventsCsv(fallWindow->Fall()->Events(), device);
-            });
-        }
-        if (format)
-            write(imagePath, [&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
-        for (const std::unique_ptr<SafeFile> &file : files)
-            file->Commit();
+        files.Commit();
     }
 
     // The real fall of the form's ladder under the options' conditions, typed into the fields
     // of its window and calculated, as a user does; the real path beside the curve.
-    TFallWindow &RunFall(TForm1 &form)
+    TFallWindow &RunFall(TForm1 &form) const
     {
         TFallWindow &window = form.FallWindow();
         for (const FallFieldOption &field : fallFields_) {
             if (parser_.isSet(field.option))
-                (window.*field.field)->SetTextRethrowing(parser_.value(field.option));
+                (window.*field.field)->SetTextRethrowing(Localized(parser_.value(field.option)));
         }
         {
             // On without running the fall twice: the calculation shows it.
@@ -251,6 +350,9 @@ private:
         return window;
     }
 
+    // Which addHelpOption() makes too.
+    static constexpr QLatin1StringView HelpAll{"help-all"};
+
     QCommandLineParser parser_;
     const QCommandLineOption help_ = parser_.addHelpOption();
     const QCommandLineOption version_ = parser_.addVersionOption();
@@ -260,15 +362,43 @@ private:
 };
 } // namespace
 
-bool IsBatchMode(int argc, char **)
+bool IsBatchMode(int argc, char **argv)
 {
-    return argc > 1;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    return Batch().AsksForBatch(arguments);
+}
+
+std::optional<QStringList> ProgramArguments(int argc, char **argv, QTextStream &err)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QFile::decodeName(argv[i]);
+        if (QFile::encodeName(argument) != QByteArrayView(argv[i])) {
+            err << TApplication::ErrorText(QCoreApplication::translate(
+                                               "Batch", "Аргумент «%1» не в кодировке имён файлов")
+                                               .arg(argument))
+                << '\n';
+            return std::nullopt;
+        }
+        arguments << argument;
+    }
+    return arguments;
 }
 
 void PrepareBatchMode()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qtHandler = qInstallMessageHandler(DropOffscreenNoise);
+}
+
+std::optional<int> OpenWithOptions(const QStringList &arguments, TForm1 &form, QTextStream &err)
+{
+    if (arguments.size() < 2)
+        return std::nullopt;
+    static Batch batch;
+    return batch.Open(arguments, form, err);
 }
 
 int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)

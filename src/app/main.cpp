@@ -1,8 +1,9 @@
+// The main block: the application object, the main form, the message loop; with options that
+// ask for files, the batch mode instead.
 #include "app/BatchMode.h"
 #include "app/Unit1.h"
 #include "platform/TApplication.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -12,11 +13,16 @@ int main(int argc, char *argv[])
         PrepareBatchMode();
     TApplication application(argc, argv);
     Application->Initialize();
-    if (batch) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return RunBatch(QCoreApplication::arguments(), out, err);
-    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // Qt's own options are gone from argv by now.
+    const std::optional<QStringList> arguments = ProgramArguments(argc, argv, err);
+    if (!arguments)
+        return 1;
+    if (batch)
+        return RunBatch(*arguments, out, err);
     Application->CreateForm(Form1);
+    if (const std::optional<int> status = OpenWithOptions(*arguments, *Form1, err))
+        return *status;
     return Application->Run();
 }

@@ -6,6 +6,8 @@
 #include "core/NumberText.h"
 #include "platform/chart/TChart.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -80,6 +82,12 @@ ImageFormat ImageFormatOf(const QString &fileName)
 
 void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
 {
+    // Drawn into memory, which cannot fail halfway, and then written in one piece whose
+    // failure is ours to say: the image libraries would print their own lines about a failing
+    // device.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const QSize size = chart.size();
     switch (format) {
     case ImageFormat::Png: {
@@ -91,32 +99,37 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
             QPainter painter(&image);
             PaintChart(chart, painter, QRectF(QPointF(), image.size()));
         }
-        if (!image.save(&device, "PNG"))
-            DeviceFailed(device);
+        if (!image.save(&buffer, "PNG"))
+            throw EError(
+                QCoreApplication::translate("ChartExport", "Не удалось сжать изображение в PNG"));
         break;
     }
     case ImageFormat::Svg: {
         QSvgGenerator svg;
-        svg.setOutputDevice(&device);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(), size));
         svg.setResolution(int(ScreenDpi));
         svg.setTitle(chart.Title());
         QPainter painter(&svg);
         PaintChart(chart, painter, QRectF(QPointF(), size));
+        painter.end();
         break;
     }
     case ImageFormat::Pdf: {
-        QPdfWriter pdf(&device);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setPageSize(QPageSize(QSizeF(size) * (PointsPerInch / ScreenDpi), QPageSize::Point));
         pdf.setPageMargins({});
         pdf.setTitle(chart.Title());
         QPainter painter(&pdf);
         PaintChart(chart, painter, QRectF(0, 0, pdf.width(), pdf.height()));
+        painter.end();
         break;
     }
     }
+    if (device.write(bytes) != bytes.size())
+        DeviceFailed(device);
 }
 
 void PrintChart(TChart &chart, QPrinter &printer)
