@@ -282,7 +282,7 @@ private slots:
         QVERIFY(ColourNear(image, Pixel(mapping, length * std::sin(tilt), 0), ladder));
         QVERIFY(ColourNear(image, Pixel(mapping, 0, length * std::cos(tilt)), ladder));
         // The figure drawn: its ends on the axes, the marker on the series' point of the tilt.
-        const TChartReadout figure = form.Fall().FrameFigure();
+        const LadderFigure figure = form.Fall().FrameFigure();
         const QPointF foot = Pixel(mapping, figure.segments[0].x1(), figure.segments[0].y1());
         QVERIFY(QLineF(foot, Pixel(mapping, length * std::sin(tilt), 0)).length() < 0.5);
         const QPointF marker = Pixel(mapping, figure.markers[0].x(), figure.markers[0].y());

@@ -179,6 +179,7 @@ TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QRect &place,
 {
     auto *chart = Place<TChart>(this, name, place);
     chart->SetColor(clSkyBlue);
+    chart->SavedName = tr("траектория");
     chart->SetTitle(title, Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
     Graph graph{chart, {}, new TPointSeries()};
     for (FallColumn column : columns) {

@@ -133,6 +133,7 @@ void TForm1::BuildLayout()
 
     Chart1 = Place<TChart>(this, "Chart1", 207, 8, 458, 425);
     Chart1->SetColor(clSkyBlue);
+    Chart1->SavedName = tr("траектория");
     Chart1->SetTitle(QStringLiteral("Траектория падения Зорбанова"),
                      Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
     Series1 = new TLineSeries();
@@ -376,7 +377,8 @@ TChartReadout TForm1::LadderAt(QPointF point) const
     if (!tilt)
         return {};
     // Only drawn: a ladder too long for a double is left out by the chart, not reported.
-    TChartReadout readout = LadderFigure(curveLadder_, curveStepCount_, *tilt);
+    TChartReadout readout;
+    readout.figure = ReadoutFigure(LadderFigureAt(curveLadder_, curveStepCount_, *tilt));
     readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(model::RadToDeg(*tilt))) +
                          u'°';
     return readout;

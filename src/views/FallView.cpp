@@ -2,12 +2,12 @@
 
 #include "platform/Colors.h"
 #include "platform/TApplication.h"
-#include "views/AnimationClock.h"
 #include "platform/chart/ChartCommands.h"
+#include "platform/chart/TChart.h"
+#include "views/AnimationClock.h"
 #include "views/FallTexts.h"
 #include "views/LadderDrawing.h"
 #include "views/RealFallFrames.h"
-#include "platform/chart/TChart.h"
 
 #include <QAction>
 #include <QEvent>
@@ -310,14 +310,14 @@ QString FallView::TiltText() const
     return TiltLabelText(FrameTilt(), animation_.Speed(), seconds);
 }
 
-TChartReadout FallView::FrameFigure() const
+LadderFigure FallView::FrameFigure() const
 {
     if (realFall_ && realFall_->Count() > 0) {
         const int frame = animation_.Frame();
-        return LadderFigure(run_.ladder, run_.stepCount, realFall_->TiltRadians(frame),
-                            realFall_->TopX(frame));
+        return LadderFigureAt(run_.ladder, run_.stepCount, realFall_->TiltRadians(frame),
+                              realFall_->TopX(frame));
     }
-    return LadderFigure(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
+    return LadderFigureAt(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
 }
 
 std::vector<std::vector<model::Point>> FallView::StepPaths(const PlotScale &scale) const
@@ -413,7 +413,7 @@ void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
             painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
         }
         painter.restore();
-        PaintFigure(
+        PaintLadderFigure(
             painter, FrameFigure(), [&](QPointF value) { return scale.ToPixel(value); }, plot);
         below = PaintCornerText(painter, {TiltText()}, {}, plot, font, below);
     }

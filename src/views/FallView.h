@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/LadderFigures.h"
-#include "platform/chart/ChartReadout.h"
-#include "views/FallAnimation.h"
 #include "platform/chart/PlotMapping.h"
+#include "views/FallAnimation.h"
+#include "views/LadderDrawing.h"
 
 #include <QList>
 #include <QObject>
@@ -89,7 +89,7 @@ public:
     QStringList LegendLines() const;
     QString EquationText() const;
     QString TiltText() const;
-    TChartReadout FrameFigure() const;
+    LadderFigure FrameFigure() const;
     // The paths of every step and the envelope as drawn on a plot of this mapping.
     std::vector<std::vector<model::Point>> StepPaths(const PlotScale &scale) const;
     std::vector<model::Point> EnvelopePoints(const PlotScale &scale) const;

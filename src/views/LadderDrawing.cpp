@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double ChordPixels = 2;
@@ -23,20 +24,55 @@ constexpr double BoxMargin = 6;
 constexpr double BoxPadding = 3;
 constexpr double SwatchWidth = 16;
 
+// The ladder's figure: its colour, and its marks' sizes in pixels.
+const QColor FigureColor(0, 0, 128);
+constexpr double MarkerHalf = 3;
+constexpr double RungHalf = 4;
+
+// The part of the line inside the rectangle, by Liang and Barsky; false when none is.
+bool ClipLine(QLineF &line, const QRectF &rect)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    double enter = 0;
+    double leave = 1;
+    const auto edge = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!edge(-dx, line.x1() - rect.left()) || !edge(dx, rect.right() - line.x1()) ||
+        !edge(-dy, line.y1() - rect.top()) || !edge(dy, rect.bottom() - line.y1()))
+        return false;
+    const QPointF start = line.p1();
+    line = QLineF(start + enter * QPointF(dx, dy), start + leave * QPointF(dx, dy));
+    return true;
+}
+
+bool IsFinite(QPointF point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
 QPointF ToQPoint(model::Point point)
 {
     return {static_cast<double>(point.x), static_cast<double>(point.y)};
 }
 } // namespace
 
-TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Extended radians,
-                           double offWall)
+LadderFigure LadderFigureAt(const model::Ladder &ladder, int32_t stepCount, Extended radians,
+                            double offWall)
 {
     const model::Pose pose = ladder.PoseAt(radians);
     const auto placed = [offWall](model::Point point) {
         return ToQPoint(point) + QPointF(offWall, 0);
     };
-    TChartReadout figure;
+    LadderFigure figure;
     figure.segments << QLineF(placed(pose.foot), placed(pose.top));
     if (stepCount > 0) {
         const Extended spacing = ladder.Length() / stepCount;
@@ -45,6 +81,49 @@ TChartReadout LadderFigure(const model::Ladder &ladder, int32_t stepCount, Exten
     }
     figure.markers << placed(pose.step);
     return figure;
+}
+
+void PaintLadderFigure(QPainter &painter, const LadderFigure &figure,
+                       const std::function<QPointF(QPointF)> &toScene, const QRectF &plot)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(FigureColor, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.setClipRect(plot);
+    for (const QLineF &segment : figure.segments) {
+        QLineF line(toScene(segment.p1()), toScene(segment.p2()));
+        if (IsFinite(line.p1()) && IsFinite(line.p2()) && ClipLine(line, plot))
+            painter.drawLine(line);
+    }
+    if (!figure.segments.isEmpty() && !figure.rungs.isEmpty()) {
+        // Across the ladder as it lands on the plot, whatever the axes' scales.
+        const QLineF ladder(toScene(figure.segments.front().p1()),
+                            toScene(figure.segments.front().p2()));
+        if (IsFinite(ladder.p1()) && IsFinite(ladder.p2()) && ladder.length() > 0) {
+            const QPointF across =
+                QPointF(-ladder.dy(), ladder.dx()) * (RungHalf / ladder.length());
+            for (const QPointF &rung : figure.rungs) {
+                const QPointF at = toScene(rung);
+                if (IsFinite(at))
+                    painter.drawLine(at - across, at + across);
+            }
+        }
+    }
+    for (const QPointF &marker : figure.markers) {
+        const QPointF at = toScene(marker);
+        if (IsFinite(at) && plot.contains(at))
+            painter.drawRect(
+                QRectF(at.x() - MarkerHalf, at.y() - MarkerHalf, 2 * MarkerHalf, 2 * MarkerHalf));
+    }
+    painter.restore();
+}
+
+TChartReadout::Figure ReadoutFigure(LadderFigure figure)
+{
+    return [figure = std::move(figure)](
+               QPainter &painter, const std::function<QPointF(QPointF)> &toScene,
+               const QRectF &plot) { PaintLadderFigure(painter, figure, toScene, plot); };
 }
 
 int PathSamples(Extended a, Extended b, model::TiltRange tilts, const PlotScale &scale)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QLineF>
-#include <QList>
 #include <QPointF>
 #include <QStringList>
 
@@ -11,23 +9,19 @@ class QFont;
 class QPainter;
 class QRectF;
 
-// What the readout shows with a point: lines of text, and lines and markers in data coordinates.
+// What the readout shows with a point: lines of text, and a drawing of the owner's over the plot.
 struct TChartReadout
 {
+    // Paints within `plot`; `toScene` takes data coordinates to the painter's.
+    using Figure = std::function<void(
+        QPainter &painter, const std::function<QPointF(QPointF)> &toScene, const QRectF &plot)>;
+
     QStringList lines;
-    QList<QLineF> segments;
-    QList<QPointF> markers;
-    // Points on the first segment, each drawn as a short rung across it.
-    QList<QPointF> rungs;
+    Figure figure;
 };
 
-// Paints a figure's segments, rungs and markers within `plot`; `toScene` takes data coordinates to
-// the painter's. The readout and whatever else shows the same figure draw it with this.
-void PaintFigure(QPainter &painter, const TChartReadout &figure,
-                 const std::function<QPointF(QPointF)> &toScene, const QRectF &plot);
-
-// Paints the readout of `point` over a plot: its segments, its markers and a ring around the
-// point, all within `plot`, and its lines in a box beside the point that stays inside `view`.
+// Paints the readout of `point` over a plot: its figure and a ring around the point, both within
+// `plot`, and its lines in a box beside the point that stays inside `view`.
 // `toScene` takes data coordinates to the painter's.
 void PaintReadout(QPainter &painter, const TChartReadout &readout, QPointF point,
                   const std::function<QPointF(QPointF)> &toScene, const QRectF &plot,

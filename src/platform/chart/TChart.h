@@ -83,6 +83,8 @@ public:
 
     // What the saved data have before x and y.
     DataColumn SavedColumn;
+    // The name, without an extension, that the save dialogs propose.
+    QString SavedName;
 
     // For a picture: the readout and the icon strip hidden, and the line handed to Qt Charts for
     // a device on which the chart's own coordinates land through `chartToDevice`, until

@@ -29,8 +29,6 @@ const QList<FileType> ImageTypes = {
 };
 constexpr int PngScales[] = {1, 2, 4};
 const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
-// The name the save dialogs propose.
-const QString BaseName = QStringLiteral("траектория");
 } // namespace
 
 void TChart::AddCommands()
@@ -81,7 +79,7 @@ void TChart::CopyData()
 void TChart::SaveImage()
 {
     const std::optional<SaveChoice> choice =
-        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), BaseName, ImageTypes);
+        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), SavedName, ImageTypes);
     if (!choice)
         return;
     const ImageFormat format = ImageFormatOf(choice->path);
@@ -96,7 +94,7 @@ void TChart::SaveImage()
 void TChart::SaveData()
 {
     const std::optional<SaveChoice> choice =
-        AskWhereToSave(this, QStringLiteral("Сохранить данные"), BaseName, DataTypes);
+        AskWhereToSave(this, QStringLiteral("Сохранить данные"), SavedName, DataTypes);
     if (!choice)
         return;
     SafeFile file(choice->path);

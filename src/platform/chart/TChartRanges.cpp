@@ -58,9 +58,9 @@ PlotBounds TChart::Equalized(const PlotBounds &bounds) const
     if (plot.width() <= 0 || plot.height() <= 0 || !(bounds.SpanX() >= 0) || !(bounds.SpanY() >= 0))
         return bounds;
     // The larger length per pixel for both, each axis widened about its centre; in extended
-    // precision, where the span of any two doubles fits. An axis over equal values, as an upright
-    // ladder's, takes the other's; a single point two units across the plot's shorter side, as
-    // an axis over equal values gets without equal scale.
+    // precision, where the span of any two doubles fits. An axis over equal values, as a vertical
+    // line's x, takes the other's; a single point two units across the plot's shorter side, as an
+    // axis over equal values gets without equal scale.
     Extended perPixel = std::max(bounds.SpanX() / plot.width(), bounds.SpanY() / plot.height());
     if (perPixel == 0)
         perPixel = 2 / Extended(std::min(plot.width(), plot.height()));
