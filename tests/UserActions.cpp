@@ -7,8 +7,8 @@
 #include "platform/SaveDialog.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
-#include "views/FallView.h"
 #include "platform/chart/PointReduction.h"
+#include "views/FallView.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -49,26 +49,6 @@ const QStringList SimulateMessages = {
     QStringLiteral("Floating point overflow."),
     QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."),
 };
-
-// What the real fall says of a ladder it cannot follow, once per run: after «Моделировать»
-// while it is on, or when it is turned on.
-const QStringList RealFallMessageStarts = {
-    QStringLiteral("The ladder's length must"),
-    QStringLiteral("The start tilt must"),
-    QStringLiteral("The step's distance"),
-    QStringLiteral("The fall needs more than"),
-    QStringLiteral("The fall has not ended"),
-    QStringLiteral("The integrator could not"),
-    QStringLiteral("The fall's equations"),
-    QStringLiteral("At a tilt of"),
-    QStringLiteral("The length and the gravity give a fall"),
-};
-
-bool IsRealFallMessage(const QString &message)
-{
-    return std::any_of(RealFallMessageStarts.begin(), RealFallMessageStarts.end(),
-                       [&](const QString &start) { return message.startsWith(start); });
-}
 
 constexpr qint64 ActionTimeLimitMs = 10'000;
 constexpr int HistoryLength = 32;
@@ -359,24 +339,6 @@ QString Escaped(const QString &text)
 const int MenuCommandCount = int(std::size(MenuCommands));
 const int StripCommandCount = int(std::size(StripCommands));
 
-// Whether the action turns «Реальное падение» on or off, which runs the real fall.
-bool TurnsRealFall(const UserAction &action)
-{
-    const QStringView text = QStringView(u"Реальное падение");
-    switch (action.kind) {
-    case UserAction::Menu:
-        return action.count < MenuCommandCount &&
-               QStringView(MenuCommands[action.count].text) == text;
-    case UserAction::Strip:
-        return action.count < StripCommandCount &&
-               QStringView(StripCommands[action.count].text) == text;
-    case UserAction::Key:
-        return action.key == Qt::Key_7 && action.modifiers == int(Qt::ControlModifier);
-    default:
-        return false;
-    }
-}
-
 QByteArray ByteSource::Bytes(int count)
 {
     QByteArray bytes;
@@ -614,7 +576,7 @@ QString WindowSession::Perform(const UserAction &action)
         return QStringLiteral("the action took %1 ms").arg(elapsed);
 
     for (const QString &broken : {CheckMessages(action), CheckSeries(), CheckFields(), CheckChart(),
-                                  CheckView(), CheckSaved()}) {
+                                  CheckView(), CheckRealFall(), CheckSaved()}) {
         if (!broken.isEmpty())
             return broken;
     }
@@ -765,9 +727,9 @@ void WindowSession::Run(const UserAction &action)
 
 QString WindowSession::CheckMessages(const UserAction &action) const
 {
+    // The real fall says what it refuses on the chart and in its window, never in a box.
     const bool simulate = action.kind == UserAction::Simulate;
-    const bool realFall = simulate || TurnsRealFall(action);
-    const qsizetype allowed = simulate ? 1 : changes_ + (realFall ? 1 : 0);
+    const qsizetype allowed = simulate ? 1 : changes_;
     if (messages_.size() > allowed)
         return QStringLiteral("%1 messages for %2 changes: %3")
             .arg(messages_.size())
@@ -793,8 +755,6 @@ QString WindowSession::CheckMessages(const UserAction &action) const
         } else if (Quoted(message, IntegerSuffix, quoted)) {
             if (!integerTexts.contains(quoted))
                 return QStringLiteral("an integer message about no text of the action: ") + message;
-        } else if (realFall && IsRealFallMessage(message)) {
-            continue;
         } else if (!simulate || !SimulateMessages.contains(message)) {
             return QStringLiteral("a message the program has no reason to show: ") + message;
         }
@@ -873,6 +833,24 @@ QString WindowSession::CheckView() const
         (mapping.SpanX() / mapping.plot.width()) / (mapping.SpanY() / mapping.plot.height());
     if (!(std::abs(ratio - 1) < 1e-6))
         return QStringLiteral("at equal scale x has %1 times y's length per pixel").arg(ratio);
+    return {};
+}
+
+// While «Реальное падение» is on the chart shows either the real path or the line that says why
+// there is none; off, neither.
+QString WindowSession::CheckRealFall() const
+{
+    const RealFallController &realFall = form_->RealFall();
+    const bool path = realFall.PathSeries() && realFall.PathSeries()->Count() > 0;
+    const bool note = !form_->Fall->Note().isEmpty();
+    if (form_->Fall->Note() != realFall.Note())
+        return QStringLiteral("the chart's line «%1» is not the real fall's «%2»")
+            .arg(form_->Fall->Note(), realFall.Note());
+    if (form_->RealFallAction->isChecked() ? path == note : path || note)
+        return QStringLiteral("with the real fall %1 the chart shows %2 real path and %3 line")
+            .arg(form_->RealFallAction->isChecked() ? QStringLiteral("on") : QStringLiteral("off"),
+                 path ? QStringLiteral("a") : QStringLiteral("no"),
+                 note ? QStringLiteral("a") : QStringLiteral("no"));
     return {};
 }
 

@@ -123,6 +123,7 @@ private:
     QString CheckSeries() const;
     QString CheckChart() const;
     QString CheckView() const;
+    QString CheckRealFall() const;
     QString CheckFields();
     QString CheckSaved() const;
     // Answers the save dialogs with a new file in the scratch folder, each type in turn.

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "platform/chart/ChartInspector.h"
 
+#include <QImage>
 #include <QMenu>
 
 #include <cmath>
@@ -63,7 +64,7 @@ void TurnRealFall(FormFixture &form)
 TFallWindow &OpenFallWindow(FormFixture &form)
 {
     ChooseFromMenu(*form->Chart1, QStringLiteral("Падение во времени"));
-    return *form->FallWindow1;
+    return *form->RealFall().MadeWindow();
 }
 
 void Calculate(TFallWindow &window)
@@ -124,7 +125,7 @@ struct Shown
 
 Shown WhatIsShown(FormFixture &form)
 {
-    const TFallWindow &window = *form->FallWindow1;
+    const TFallWindow &window = *form->RealFall().MadeWindow();
     Shown shown{{}, window.FallLabel->text(), window.EndLabel->text(), {}};
     for (int column = 0; column < window.EventTable->columnCount(); ++column)
         shown.table << Column(*window.EventTable, column);
@@ -170,13 +171,13 @@ private slots:
         const long double tilt = SeparationTilt(StrToFloat(start));
         QVERIFY(std::fabs(double(tilt * 180 / Pi) - separation) < 5e-8);
         const double length = 2, step = 1.4;
-        QCOMPARE(form->SeparationSeries->Count(), 1);
-        const QPointF mark = form->SeparationSeries->Point(0);
+        QCOMPARE(form->RealFall().SeparationSeries()->Count(), 1);
+        const QPointF mark = form->RealFall().SeparationSeries()->Point(0);
         QVERIFY(std::fabs(mark.x() - double((length - step) * std::sin(tilt))) < 1e-8);
         QVERIFY(std::fabs(mark.y() - double(step * std::cos(tilt))) < 1e-8);
 
         // The step's height s·cos θ falls as the tilt grows: above the mark it is on the wall.
-        const auto path = form->RealPathSeries->Points();
+        const auto path = form->RealFall().PathSeries()->Points();
         QVERIFY(path.size() > 100);
         int before = 0;
         for (const QPointF &point : path) {
@@ -212,30 +213,30 @@ private slots:
         FormFixture form;
         form.ClickSimulate();
         QVERIFY(!form->RealFallAction->isChecked());
-        QVERIFY(!form->RealPathSeries);
+        QVERIFY(!form->RealFall().PathSeries());
 
         TurnRealFall(form);
         // Beneath the red curve, which stays whole where the two coincide: up to the separation
         // (54.7°) the blue path shows next to none of the points from 31° to 50°.
         QCOMPARE(PointsNextTo(*form->Chart1, 1, 20, Qt::red), 20);
         QCOMPARE(PointsNextTo(*form->Chart1, 1, 20, Qt::blue), 0);
-        const int points = form->RealPathSeries->Count();
+        const int points = form->RealFall().PathSeries()->Count();
         QVERIFY(points > 100);
-        QCOMPARE(form->SeparationSeries->Count(), 1);
+        QCOMPARE(form->RealFall().SeparationSeries()->Count(), 1);
         for (int click = 0; click < 2; ++click) {
             form.ClickSimulate();
             QVERIFY(form->RealFallAction->isChecked());
-            QCOMPARE(form->RealPathSeries->Count(), points);
-            QCOMPARE(form->SeparationSeries->Count(), 1);
+            QCOMPARE(form->RealFall().PathSeries()->Count(), points);
+            QCOMPARE(form->RealFall().SeparationSeries()->Count(), 1);
         }
         QCOMPARE(form->Series1->Count(), 61);
 
         TurnRealFall(form);
         QVERIFY(!form->RealFallAction->isChecked());
-        QCOMPARE(form->RealPathSeries->Count(), 0);
-        QCOMPARE(form->SeparationSeries->Count(), 0);
+        QCOMPARE(form->RealFall().PathSeries()->Count(), 0);
+        QCOMPARE(form->RealFall().SeparationSeries()->Count(), 0);
         form.ClickSimulate();
-        QCOMPARE(form->RealPathSeries->Count(), 0);
+        QCOMPARE(form->RealFall().PathSeries()->Count(), 0);
         QCOMPARE(form->Series1->Count(), 61);
         QCOMPARE(form.TakeErrors(), QStringList());
     }
@@ -433,19 +434,19 @@ private slots:
         FormFixture form;
         TurnRealFall(form);
         TFallWindow &window = OpenFallWindow(form);
-        const QPointF smooth = form->SeparationSeries->Point(0);
+        const QPointF smooth = form->RealFall().SeparationSeries()->Point(0);
         form.Retype(window.FloorFrictionEdit, QStringLiteral("0.2"));
         Calculate(window);
         QCOMPARE(form.TakeErrors(), QStringList());
         QCOMPARE(Column(*window.EventTable, 0).value(1), QStringLiteral("отрыв от стены"));
-        QCOMPARE(form->SeparationSeries->Count(), 1);
-        const QPointF rough = form->SeparationSeries->Point(0);
+        QCOMPARE(form->RealFall().SeparationSeries()->Count(), 1);
+        const QPointF rough = form->RealFall().SeparationSeries()->Point(0);
         QVERIFY(rough != smooth);
         const long double tilt = Radians(Cell(window, 1, 2));
         QVERIFY(std::fabs(rough.y() - double(1.4L * std::cos(tilt))) < 1e-4);
         // And «Моделировать» keeps them.
         form.ClickSimulate();
-        QCOMPARE(form->SeparationSeries->Point(0), rough);
+        QCOMPARE(form->RealFall().SeparationSeries()->Point(0), rough);
     }
 
     // A refused condition leaves the last good fall everywhere it is shown, and its conditions.
@@ -496,38 +497,169 @@ private slots:
         QVERIFY(WhatIsShown(form) == good);
     }
 
-    // A ladder the real fall refuses: its message once, the red curve drawn, no real path.
-    void badLadderLeavesNoRealPath_data()
+    // What the chart and the fall's window show after a «Моделировать» belongs to one read-in:
+    // the fall of its ladder beside the new curve, whole, partial or empty, when the read-in
+    // succeeds; the last curve's when it fails, whatever fields it had taken in by then. A fall
+    // the model refuses is said in a line on the chart and in the window, never in a box. Each
+    // row starts from the start-up curve with the real fall on and the fall's window open.
+    void everythingShownBelongsToOneReadIn_data()
     {
-        QTest::addColumn<QString>("length");
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("curvePoints");
+        QTest::addColumn<QStringList>("typed"); // field, text, field, text, …
+        QTest::addColumn<QStringList>("boxes"); // on «Моделировать», as the design has them
+        QTest::addColumn<int>("curvePoints"); // -1: some, fewer than the whole 61
+        QTest::addColumn<QString>("length");  // of the ladder the fall is shown for
+        QTest::addColumn<double>("step");     // its tracked step's distance from the foot
+        QTest::addColumn<QString>("refusal"); // the start of what says why there is none
+
+        const QString overflow = QStringLiteral("Floating point overflow.");
+        const QString notFinite = QStringLiteral("The ladder's length must be a finite number");
+        // x = L sin θ leaves the doubles at 64° and at the first tilt.
+        QTest::newRow("overflow partway")
+            << QStringList{"Edit1", "2e308", "Edit2", "1", "Edit6", "0"} << QStringList{overflow}
+            << -1 << "2E308" << 0.0 << notFinite;
+        QTest::newRow("overflow at the first point")
+            << QStringList{"Edit1", "1e309", "Edit2", "1", "Edit6", "0"} << QStringList{overflow}
+            << 0 << "1E309" << 0.0 << notFinite;
+        QTest::newRow("angle step too small")
+            << QStringList{"Edit1", "3", "Edit4", "1e-6"}
+            << QStringList{"Слишком малый шаг изм. угла: больше 10000000 точек."} << 0 << "3" << 2.1
+            << "";
+        // Read-ins that fail after taking in the length: the last curve's fall stays.
+        QTest::newRow("step number not whole")
+            << QStringList{"Edit1", "3", "Edit6", "7.5"}
+            << QStringList{"'7.5' is not a valid integer value."} << 61 << "2" << 1.4 << "";
+        QTest::newRow("step count not whole")
+            << QStringList{"Edit1", "3", "Edit2", "x"}
+            << QStringList{"'x' is not a valid integer value."} << 61 << "2" << 1.4 << "";
+        QTest::newRow("no steps") << QStringList{"Edit1", "3", "Edit2", "0"}
+                                  << QStringList{"Floating point division by zero."} << 61 << "2"
+                                  << 1.4 << "";
+        // The curve is drawn; only the fall is refused.
+        QTest::newRow("fall too slow")
+            << QStringList{"Edit1", "1e300"} << QStringList{} << 61 << "1E300" << 0.7e300
+            << "The length and the gravity give a fall";
         QTest::newRow("lying flat")
-            << "2"
-            << "90"
-            << "The start tilt must be at least 0 and less than 90 degrees." << 1;
-        QTest::newRow("no length") << "0"
-                                   << "30"
-                                   << "The ladder's length must be greater than 0." << 61;
+            << QStringList{"Edit3", "90"} << QStringList{} << 1 << "2" << 1.4
+            << "The start tilt must be at least 0 and less than 90 degrees";
+        QTest::newRow("no length") << QStringList{"Edit1", "0"} << QStringList{} << 61 << "0" << 0.0
+                                   << "The ladder's length must be greater than 0";
     }
-    void badLadderLeavesNoRealPath()
+    void everythingShownBelongsToOneReadIn()
     {
-        QFETCH(QString, length);
-        QFETCH(QString, start);
-        QFETCH(QString, message);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, boxes);
         QFETCH(int, curvePoints);
+        QFETCH(QString, length);
+        QFETCH(double, step);
+        QFETCH(QString, refusal);
         FormFixture form;
-        TurnRealFall(form);
-        QVERIFY(form->RealPathSeries->Count() > 0);
-        form.Retype(form->Edit1, length);
-        form.Retype(form->Edit3, start);
         form.ClickSimulate();
-        QCOMPARE(form.TakeErrors(), QStringList{message});
-        QCOMPARE(form->Series1->Count(), curvePoints);
-        QCOMPARE(form->RealPathSeries->Count(), 0);
-        QCOMPARE(form->SeparationSeries->Count(), 0);
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        QVERIFY(form->RealFall().PathSeries()->Count() > 0);
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+            form.Retype(form->findChild<TEdit *>(typed[i]), typed[i + 1]);
+        form.TakeErrors();
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), boxes);
+        if (curvePoints < 0)
+            QVERIFY(form->Series1->Count() > 0 && form->Series1->Count() < 61);
+        else
+            QCOMPARE(form->Series1->Count(), curvePoints);
         QVERIFY(form->RealFallAction->isChecked());
+
+        // Shown as the click left it, and again after «Рассчитать» under the same conditions.
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY2(window.FallLabel->text().startsWith(QStringLiteral("L = %1 м").arg(length)),
+                     qPrintable(window.FallLabel->text()));
+            const RealFallController &realFall = form->RealFall();
+            if (refusal.isEmpty()) {
+                QCOMPARE(window.Refusal(), QString());
+                QVERIFY(window.Fall() && window.EventTable->rowCount() > 0);
+                QCOMPARE(realFall.Note(), QString());
+                QCOMPARE(form->Fall->Note(), QString());
+                // Where the frictionless ladder leaves the wall, from the closed form.
+                QCOMPARE(realFall.SeparationSeries()->Count(), 1);
+                const double tilt = double(SeparationTilt(30));
+                QVERIFY(std::fabs(realFall.SeparationSeries()->Point(0).y() -
+                                  step * std::cos(tilt)) < 1e-8 * step);
+                QCOMPARE(realFall.PathSeries()->Count(), int(window.Rows().size()));
+            } else {
+                QVERIFY2(window.Refusal().startsWith(refusal), qPrintable(window.Refusal()));
+                QVERIFY(!window.Fall());
+                QCOMPARE(window.EventTable->rowCount(), 0);
+                QCOMPARE(window.TiltChart->Series(0)->Count(), 0);
+                QVERIFY(window.EndLabel->text().contains(window.Refusal()));
+                QCOMPARE(realFall.PathSeries()->Count(), 0);
+                QCOMPARE(realFall.SeparationSeries()->Count(), 0);
+                QVERIFY(realFall.Note().contains(window.Refusal()));
+                QCOMPARE(form->Fall->Note(), realFall.Note());
+            }
+            if (run == 0) {
+                Calculate(window);
+                QCOMPARE(form.TakeErrors(), QStringList());
+            }
+        }
+    }
+
+    // Conditions the window's fields accept but under which the model cannot follow the fall:
+    // they are the last good ones, and the window and the chart say why there is no fall.
+    void refusedFallUnderGoodConditionsIsSaid()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        form.Retype(window.GravityEdit, QStringLiteral("1e-250"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QCOMPARE(window.Conditions().gravity, 1e-250L);
+        QVERIFY2(window.Refusal().startsWith(
+                     QStringLiteral("The length and the gravity give a fall too fast or too slow")),
+                 qPrintable(window.Refusal()));
+        QVERIFY(!window.Fall());
+        QVERIFY(form->Fall->Note().contains(window.Refusal()));
+        QCOMPARE(form->RealFall().PathSeries()->Count(), 0);
+        // «Моделировать» runs under them again, and says so again, without a box.
+        form.ClickSimulate();
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QVERIFY(form->Fall->Note().contains(window.Refusal()));
+
+        form.Retype(window.GravityEdit, QStringLiteral("9.81"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QCOMPARE(window.Refusal(), QString());
+        QVERIFY(window.Fall());
+        QCOMPARE(form->Fall->Note(), QString());
+        QCOMPARE(form->RealFall().SeparationSeries()->Count(), 1);
+    }
+
+    // Turned on for a ladder it refuses, the real fall says so on the chart, and off again
+    // takes the line away; neither brings up a box.
+    void refusalIsALineOnTheChart()
+    {
+        FormFixture form;
+        // "1e" on the way is no number.
+        form.Retype(form->Edit1, QStringLiteral("1e300"));
+        form.TakeErrors();
+        form.ClickSimulate();
+        QCOMPARE(form->Series1->Count(), 61);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        TurnRealFall(form);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        const QString note = form->Fall->Note();
+        QVERIFY(note.contains(QStringLiteral("The length and the gravity give a fall")));
+        // The line's words are on the chart's picture.
+        form->Chart1->Refresh();
+        const QImage with = ChartInspector(*form->Chart1).View()->viewport()->grab().toImage();
+        TurnRealFall(form);
+        QCOMPARE(form->Fall->Note(), QString());
+        form->Chart1->Refresh();
+        const QImage without = ChartInspector(*form->Chart1).View()->viewport()->grab().toImage();
+        QVERIFY(with != without);
+        form.ClickSimulate();
+        QCOMPARE(form->Fall->Note(), QString());
+        QCOMPARE(form.TakeErrors(), QStringList());
     }
 
     // The samples' spacing follows √(L/g): a ladder of 2000 km falls for half an hour, one of a

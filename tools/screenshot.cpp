@@ -59,11 +59,12 @@ int main(int argc, char *argv[])
     if (!save(*Form1, argv[1]))
         return 1;
     if (fallWindowPath) {
-        if (!Form1->FallWindow1 || !QTest::qWaitForWindowExposed(Form1->FallWindow1)) {
+        if (!Form1->RealFall().MadeWindow() ||
+            !QTest::qWaitForWindowExposed(Form1->RealFall().MadeWindow())) {
             std::fprintf(stderr, "screenshot: the window «Падение во времени» is not open\n");
             return 2;
         }
-        if (!save(*Form1->FallWindow1, fallWindowPath))
+        if (!save(*Form1->RealFall().MadeWindow(), fallWindowPath))
             return 1;
     }
     return 0;

@@ -347,6 +347,9 @@ private:
             form.RealFallAction->setChecked(true);
         }
         window.CalculateButtonClick(window.CalculateButton);
+        // The window says in words why it shows no fall; here that is the failure.
+        if (!window.Refusal().isEmpty())
+            throw EError(window.Refusal());
         return window;
     }
 

@@ -22,6 +22,23 @@ constexpr int GraphHeight = 212;
 constexpr int GraphsLeft = 216;
 constexpr int Gap = 8;
 
+// What the window's fields set: the user mends these there, told by the error box.
+bool IsCondition(model::RefusalKind kind)
+{
+    using model::RefusalKind;
+    switch (kind) {
+    case RefusalKind::WallFrictionNotFinite:
+    case RefusalKind::WallFrictionNegative:
+    case RefusalKind::FloorFrictionNotFinite:
+    case RefusalKind::FloorFrictionNegative:
+    case RefusalKind::GravityNotFinite:
+    case RefusalKind::GravityNotPositive:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QRect Cell(int column, int row)
 {
     return {GraphsLeft + column * (GraphWidth + Gap), Gap + row * (GraphHeight + Gap), GraphWidth,
@@ -195,12 +212,32 @@ TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QRect &place,
 
 void TFallWindow::CalculateButtonClick(QObject *)
 {
-    Run(ReadConditions());
+    const FallConditions conditions = ReadConditions();
+    try {
+        Run(conditions);
+    } catch (const ERefused &refused) {
+        if (IsCondition(refused.Reason().kind))
+            throw;
+        // Good conditions for a fall the model cannot follow.
+        conditions_ = conditions;
+        Refuse(refused);
+    }
 }
 
 void TFallWindow::Rerun()
 {
-    Run(conditions_);
+    try {
+        Run(conditions_);
+    } catch (const ERefused &refused) {
+        Refuse(refused);
+    }
+}
+
+void TFallWindow::Refuse(const ERefused &refused)
+{
+    ShowRefusal(Parameters(conditions_), refused.Message());
+    if (OnRefused)
+        OnRefused(refusal_);
 }
 
 FallConditions TFallWindow::ReadConditions() const
@@ -212,7 +249,7 @@ FallConditions TFallWindow::ReadConditions() const
     return conditions;
 }
 
-void TFallWindow::Run(const FallConditions &conditions)
+FallParameters TFallWindow::Parameters(const FallConditions &conditions) const
 {
     const FallLadder ladder = OnLadder ? OnLadder() : FallLadder{};
     FallParameters parameters;
@@ -223,26 +260,38 @@ void TFallWindow::Run(const FallConditions &conditions)
     parameters.floorFriction = conditions.floorFriction;
     parameters.gravity = conditions.gravity;
     parameters.sampleInterval = WindowSampleInterval(ladder.length, conditions.gravity);
+    return parameters;
+}
+
+void TFallWindow::Run(const FallConditions &conditions)
+{
+    const FallParameters parameters = Parameters(conditions);
     // Everything that can fail comes before the first change to the window.
     FallResult fall = InWords([&] { return SimulateFall(parameters); });
     std::vector<FallSample> rows = FallRows(fall);
     conditions_ = conditions;
     fall_ = std::move(fall);
     rows_ = std::move(rows);
+    refusal_.clear();
     Show(parameters);
     if (OnFall)
         OnFall(*fall_, rows_);
 }
 
-void TFallWindow::Show(const FallParameters &parameters)
+void TFallWindow::ShowLadder(const FallParameters &parameters)
 {
-    const FallResult &fall = *fall_;
     FallLabel->setText(
         QStringLiteral("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ о стену "
                        "%4, μ о пол %5, g = %6 м/с²")
             .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
                  FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
                  FloatToStr(parameters.floorFriction), FloatToStr(parameters.gravity)));
+}
+
+void TFallWindow::Show(const FallParameters &parameters)
+{
+    const FallResult &fall = *fall_;
+    ShowLadder(parameters);
     EndLabel->setText(ModelTexts::End(fall) + QLatin1Char('.'));
     for (const Graph &graph : graphs_) {
         graph.events->Clear();
@@ -253,6 +302,21 @@ void TFallWindow::Show(const FallParameters &parameters)
         }
     }
     ShowEvents(fall, parameters.length);
+}
+
+void TFallWindow::ShowRefusal(const FallParameters &parameters, const QString &reason)
+{
+    fall_.reset();
+    rows_.clear();
+    refusal_ = reason;
+    ShowLadder(parameters);
+    EndLabel->setText(tr("Падение не рассчитано: %1.").arg(reason));
+    for (const Graph &graph : graphs_) {
+        graph.events->Clear();
+        for (const Curve &curve : graph.curves)
+            curve.series->Clear();
+    }
+    EventTable->setRowCount(0);
 }
 
 void TFallWindow::ShowEvents(const FallResult &fall, Extended length)

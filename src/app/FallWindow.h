@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FallPlot.h"
+#include "app/ModelTexts.h"
 #include "core/Extended.h"
 #include "model/RealFall.h"
 #include "platform/TButton.h"
@@ -68,24 +69,34 @@ public:
     std::function<FallLadder()> OnLadder;
     // Hears every run that succeeds, after the window shows it.
     std::function<void(const FallResult &fall, const std::vector<FallSample> &rows)> OnFall;
+    // Hears every run again whose fall the model refuses, after the window says why.
+    std::function<void(const QString &reason)> OnRefused;
 
     // Runs the fall under the conditions the fields hold. A text that is not a number, or a
     // condition the model refuses, throws and leaves the window and the last good conditions
-    // as they were.
+    // as they were; a fall the model refuses for the ladder or its bounds throws nothing: the
+    // conditions become the last good ones and the window says why it shows no fall.
     void CalculateButtonClick(QObject *Sender);
-    // Runs the fall again under the last good conditions, for the ladder as it is now.
+    // Runs the fall again under the last good conditions, for the ladder as it is now. A fall
+    // the model refuses throws nothing: the window shows no fall and says why.
     void Rerun();
 
     const FallConditions &Conditions() const { return conditions_; }
     // The fall the window shows, null before the first run, and its rows.
     const FallResult *Fall() const { return fall_ ? &*fall_ : nullptr; }
     const std::vector<FallSample> &Rows() const { return rows_; }
+    // Why the window shows no fall since the last run again; empty while it shows one.
+    const QString &Refusal() const { return refusal_; }
 
 private:
     void BuildLayout();
     FallConditions ReadConditions() const;
+    FallParameters Parameters(const FallConditions &conditions) const;
     void Run(const FallConditions &conditions);
     void Show(const FallParameters &parameters);
+    void Refuse(const ERefused &refused);
+    void ShowRefusal(const FallParameters &parameters, const QString &reason);
+    void ShowLadder(const FallParameters &parameters);
     void ShowEvents(const FallResult &fall, Extended length);
 
     struct Curve
@@ -106,6 +117,7 @@ private:
     FallConditions conditions_;
     std::optional<FallResult> fall_;
     std::vector<FallSample> rows_;
+    QString refusal_;
 };
 
 // The time between two samples the window runs with: a millisecond, or the nearest that gives

@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "app/FallPlot.h"
 #include "app/ModelTexts.h"
 #include "core/NumberText.h"
 #include "model/ParallelSweep.h"
@@ -10,7 +9,6 @@
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
 #include "views/LadderDrawing.h"
-#include "views/RealFallFrames.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -21,10 +19,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-// The real fall: its path in blue beside the red kinematic curve, the separation a black dot.
-const QColor &RealPathColor = clBlue;
-const QColor &SeparationColor = clBlack;
-
 // The step count or step number a text holds. -2147483648 is refused like any integer out of
 // range: its magnitude does not fit 32 bits, so no correction could make it a count.
 int32_t StepInteger(const QString &text)
@@ -164,74 +158,9 @@ void TForm1::BuildLayout()
     Chart1->OnReadout = [this](QPointF point) { return LadderAt(point); };
     Chart1->SavedColumn = {"tilt", [this](const auto &each) { CurveTilts(each); }};
 
-    AddFallCommands();
-}
-
-TFallWindow &TForm1::FallWindow()
-{
-    if (!FallWindow1) {
-        FallWindow1 = new TFallWindow(this);
-        FallWindow1->OnLadder = [this] { return RealFallLadder(); };
-        FallWindow1->OnFall = [this](const FallResult &fall, const std::vector<FallSample> &rows) {
-            ShowRealFall(fall, rows);
-        };
-    }
-    return *FallWindow1;
-}
-
-void TForm1::ClearRealFall()
-{
-    if (!RealPathSeries)
-        return;
-    RealPathSeries->Clear();
-    SeparationSeries->Clear();
-}
-
-void TForm1::MakeRealFallSeries()
-{
-    if (RealPathSeries)
-        return;
-    RealPathSeries = new TLineSeries();
-    RealPathSeries->setObjectName(QStringLiteral("RealPathSeries"));
-    RealPathSeries->SetSeriesColor(RealPathColor);
-    // Beneath the red curve, which stays whole where the two coincide.
-    Chart1->AddSeries(RealPathSeries, ChartStack::BackSeries);
-    SeparationSeries = new TPointSeries();
-    SeparationSeries->setObjectName(QStringLiteral("SeparationSeries"));
-    SeparationSeries->SetSeriesColor(SeparationColor);
-    Chart1->AddSeries(SeparationSeries);
-}
-
-void TForm1::AddFallCommands()
-{
-    using Group = ChartCommands::Group;
-    ChartCommands &commands = Chart1->Commands();
-    RealFallAction =
-        commands.Add({.group = Group::View,
-                      .text = QStringLiteral("Реальное падение"),
-                      .shortcut = QKeySequence(Qt::CTRL | Qt::Key_7),
-                      .icon = QStringLiteral(":/icons/real-fall.svg"),
-                      .toolTip = QStringLiteral(
-                          "Реальное падение: путь ступеньки под тяжестью, с отрывом от стены"),
-                      .checkable = true},
-                     [this] {
-                         ClearRealFall();
-                         Fall->SetRealFall(nullptr);
-                         if (RealFallAction->isChecked())
-                             FallWindow().Rerun();
-                     });
-    RealFallAction->setObjectName(QStringLiteral("RealFallAction"));
-    FallWindowAction = commands.Add({.group = Group::View,
-                                     .text = QStringLiteral("Падение во времени"),
-                                     .shortcut = QKeySequence(Qt::CTRL | Qt::Key_8)},
-                                    [this] {
-                                        TFallWindow &window = FallWindow();
-                                        window.show();
-                                        window.raise();
-                                        window.activateWindow();
-                                        window.Rerun();
-                                    });
-    FallWindowAction->setObjectName(QStringLiteral("FallWindowAction"));
+    realFall_ = std::make_unique<RealFallController>(*this, *Chart1, *Fall);
+    RealFallAction = realFall_->ShowAction;
+    FallWindowAction = realFall_->WindowAction;
 }
 
 void TForm1::FormCreate(QObject *)
@@ -252,33 +181,15 @@ void TForm1::Button1Click(QObject *)
     const QueuedClicks::Command command(*clicks_);
     clickedInputs_ = inputs;
     ReadParameters();
-    Simulate();
-    FollowRealFall();
-}
-
-FallLadder TForm1::RealFallLadder() const
-{
-    return {LadderLength, StartAngle, TrackedLadder().StepDistance()};
-}
-
-void TForm1::FollowRealFall()
-{
-    ClearRealFall();
-    if (RealFallAction->isChecked() || (FallWindow1 && FallWindow1->isVisible()))
-        FallWindow().Rerun();
-}
-
-void TForm1::ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows)
-{
-    ClearRealFall();
-    if (!RealFallAction->isChecked())
-        return;
-    MakeRealFallSeries();
-    Fall->SetRealFall(std::make_shared<RealFallFrames>(rows));
-    const auto stepX = [](const FallSample &row) { return row.stepX; };
-    const auto stepY = [](const FallSample &row) { return row.stepY; };
-    PlotRows(*RealPathSeries, rows, stepX, stepY);
-    PlotEvents(*SeparationSeries, fall, rows, stepX, stepY, FallEventKind::Separation);
+    // The read-in took the real fall of the last curve off the chart; the fall of its ladder
+    // follows whether the sweep draws the curve or not.
+    try {
+        Simulate();
+    } catch (...) {
+        realFall_->Follow();
+        throw;
+    }
+    realFall_->Follow();
 }
 
 QStringList TForm1::InputTexts() const
@@ -299,6 +210,7 @@ void TForm1::ReadParameters()
     PointY = 0;
     Chart1->Series(0)->Clear();
     Fall->ClearRun();
+    realFall_->ReadIn(LadderLength, StartAngle, StepSpacing, StepNumber);
 }
 
 Extended DegToRad(Extended a)

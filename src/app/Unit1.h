@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FallWindow.h"
+#include "app/RealFallController.h"
 #include "core/Extended.h"
 #include "model/Ladder.h"
 #include "platform/BusyCursor.h"
@@ -10,10 +10,9 @@
 #include "platform/TEdit.h"
 #include "platform/TForm.h"
 #include "platform/TLabel.h"
-#include "views/FallView.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
-#include "platform/chart/TPointSeries.h"
+#include "views/FallView.h"
 
 #include <QAction>
 #include <QStringList>
@@ -21,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 using model::MaxSweepPoints;
 
@@ -54,18 +54,12 @@ public:
     // The chart's view of the fall: animation, every step, envelope, equation, earlier curves.
     FallView *Fall;
 
-    // The real fall beside the kinematic curve: the tracked step's path and where the ladder
-    // leaves the wall, while RealFallAction is checked; empty otherwise. Null until the real fall
-    // is first shown: two series more would cost the start-up a tenth of the chart's own.
-    TLineSeries *RealPathSeries = nullptr;
-    TPointSeries *SeparationSeries = nullptr;
-    // «Реальное падение», off at start-up.
+    // The real fall of the last read-in beside the curve and in the window «Падение во времени».
+    RealFallController &RealFall() const { return *realFall_; }
+    // «Реальное падение» and «Падение во времени», the real fall's commands.
     QAction *RealFallAction;
-    // «Падение во времени»: opens FallWindow1.
     QAction *FallWindowAction;
-    // Null until first needed: its graphs would cost the start-up a few charts more.
-    TFallWindow *FallWindow1 = nullptr;
-    TFallWindow &FallWindow();
+    TFallWindow &FallWindow() { return realFall_->Window(); }
 
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
@@ -108,15 +102,6 @@ private:
     static void CorrectRealSign(TEdit *edit);
     // The texts a sweep is made of: every field but the step spacing.
     QStringList InputTexts() const;
-    void AddFallCommands();
-    // The ladder of the last read-in, for the real fall.
-    FallLadder RealFallLadder() const;
-    // Runs the real fall again for the new curve where it is shown: beside it, in its window.
-    void FollowRealFall();
-    void ShowRealFall(const FallResult &fall, const std::vector<FallSample> &rows);
-    void MakeRealFallSeries();
-    void ClearRealFall();
-
     // Each point's tilt, in the chart's order, for the saved data.
     void CurveTilts(const std::function<void(long double tilt)> &each) const;
 
@@ -128,6 +113,7 @@ private:
     // The input texts of the last click's command.
     QStringList clickedInputs_;
     int32_t curveStepCount_ = 0;
+    std::unique_ptr<RealFallController> realFall_;
 };
 
 extern TForm1 *Form1;

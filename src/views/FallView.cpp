@@ -73,6 +73,21 @@ std::vector<model::Point> TrackedPath(const SweepRun &run, model::TiltRange tilt
 {
     return VisibleStepPath(run.ladder.Length(), run.ladder.StepDistance(), tilts, scale);
 }
+
+// The words of a text in lines no wider than `width`, a word longer than that on a line of its
+// own.
+QStringList BrokenAt(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    QStringList lines;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() &&
+            metrics.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width)
+            lines.back() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
 } // namespace
 
 FallView::FallView(TChart *chart)
@@ -258,6 +273,14 @@ void FallView::PlayRun()
     chart_->UpdateLayers();
 }
 
+void FallView::SetNote(const QString &note)
+{
+    if (note == note_)
+        return;
+    note_ = note;
+    chart_->UpdateLayers();
+}
+
 void FallView::Stop()
 {
     animation_.Pause();
@@ -388,13 +411,16 @@ void FallView::PaintBelow(QPainter &painter, const PlotScale &scale)
 
 void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
 {
-    if (!hasRun_)
-        return;
     const QRectF plot = scale.Mapping().plot;
     const QFont &font = chart_->font();
     // The labels stack in the top right corner, which the curve, the ladder and the envelope
     // leave free: they all keep inside the quarter ellipse's box or below the ladder.
     double below = 0;
+    if (!note_.isEmpty())
+        below = PaintCornerText(painter, BrokenAt(note_, QFontMetricsF(font), plot.width() / 2), {},
+                                plot, font, below);
+    if (!hasRun_)
+        return;
     if (On(Command::Animation)) {
         // The curve so far in the series' own colour, over its faded whole, or the real path so
         // far over its thin line; then the ladder.

@@ -80,6 +80,10 @@ public:
     // The real fall of this run, which the animation then plays in its own time; none: the
     // sweep's tilts again.
     void SetRealFall(std::shared_ptr<const RealFallFrames> frames);
+    // A line over the plot, broken at its width where it is longer, such as why something
+    // expected beside the curve is not there; empty: none.
+    void SetNote(const QString &note);
+    const QString &Note() const { return note_; }
     // Pauses the animation.
     void Stop();
 
@@ -121,6 +125,7 @@ private:
     SweepRun run_;
     std::vector<SweepRun> earlier_;
     std::shared_ptr<const RealFallFrames> realFall_;
+    QString note_;
 
     struct BelowCache
     {
