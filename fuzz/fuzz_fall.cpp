@@ -1,7 +1,8 @@
 // The real fall for (L, θ₀, μ_wall, μ_floor, g, the step). The first byte picks whether the
 // values are any doubles at all (to reach the checks of the parameters) or lie in the ranges a
 // user would type. A run must end within its bounds in an end event, its energy must never rise
-// above the start nor its balance with the friction work drift, its forces must stay finite, and
+// above the start nor its balance with the friction work and the impact's loss drift, its forces
+// must stay finite and no contact pull, and
 // every failure must be a refusal the application has words for.
 #include "app/ModelTexts.h"
 #include "model/RealFall.h"
@@ -67,7 +68,12 @@ void Check(const FallParameters &p, const FallResult &result)
             "a run that ends without an end event", p);
     Require(events.back().sample == result.SampleCount() - 1, "samples after the end", p);
     Require(result.SampleCount() <= 1'000'000, "more samples than the bound", p);
-    Require(events.back().t <= 1e4 * std::sqrt(double(p.length / p.gravity)) * (1 + 1e-9),
+    // The bound holds for the motion up to the impact; the slide after it is worked out whole.
+    const FallEvent &ended = last == FallEventKind::Rest && events.size() > 2 &&
+                                     events.end()[-2].kind == FallEventKind::Impact
+                                 ? events.end()[-2]
+                                 : events.back();
+    Require(ended.t <= 1e4 * std::sqrt(double(p.length / p.gravity)) * (1 + 1e-9),
             "a fall longer than the bound", p);
     const double startEnergy = std::cos(double(p.startTilt) * std::numbers::pi / 180) / 2;
     double previous = 0;
@@ -75,13 +81,17 @@ void Check(const FallParameters &p, const FallResult &result)
         const FallSample s = result.Sample(i);
         Require(s.t >= previous, "samples out of time order", p);
         previous = s.t;
-        Require(std::isfinite(s.wallForce) && std::isfinite(s.floorForce), "a force not finite", p);
+        Require(std::isfinite(s.wallForce) && std::isfinite(s.floorForce) &&
+                    std::isfinite(s.wallFriction) && std::isfinite(s.floorFriction),
+                "a force not finite", p);
+        Require(s.wallForce >= 0 && s.floorForce >= 0, "a contact that pulls", p);
         Require(std::isfinite(s.energy) && std::isfinite(s.frictionWork) && std::isfinite(s.tilt) &&
                     std::isfinite(s.footX) && std::isfinite(s.stepX) && std::isfinite(s.topSpeed),
                 "a value not finite", p);
         Require((s.energy - 1) * startEnergy <= EnergyTolerance, "the energy rises", p);
-        Require(std::fabs(s.energy + s.frictionWork - 1) * startEnergy <= EnergyTolerance,
-                "energy and friction work do not add up to the start energy", p);
+        Require(std::fabs(s.energy + s.frictionWork + s.impactLoss - 1) * startEnergy <=
+                    EnergyTolerance,
+                "energy, friction work and the impact's loss do not add up to the start energy", p);
         // Started nearly flat, the start energy is tiny and the fractions show the integrator's
         // error magnified: the bounds hold in m·g·L.
         Require(s.frictionWork * startEnergy >= -EnergyTolerance, "negative friction work", p);

@@ -171,7 +171,14 @@ private slots:
             << QStringList{"start", "rest"} << 2.0 << 10.0 << 9.81;
         QTest::newRow("slides: tan 10° > 2·0.088")
             << QStringList{"--tilt", "10", "--mu-floor", "0.088"} + files << 0 << ""
-            << QStringList{"start", "separation", "impact"} << 2.0 << 10.0 << 9.81;
+            << QStringList{"start", "separation", "impact", "rest"} << 2.0 << 10.0 << 9.81;
+        // The fall's own time scale √(L/g) of a nanosecond and of 32 ns.
+        QTest::newRow("L 1e-9, g 1e9")
+            << QStringList{"--length", "1e-9", "--tilt", "30", "--gravity", "1e9"} + files << 0
+            << "" << fell << 1e-9 << 30.0 << 1e9;
+        QTest::newRow("L 1, g 1e15")
+            << QStringList{"--length", "1", "--tilt", "30", "--gravity", "1e15"} + files << 0 << ""
+            << fell << 1.0 << 30.0 << 1e15;
         QTest::newRow("upright") << QStringList{"--tilt", "0"} + files << 0 << ""
                                  << QStringList{"start", "rest"} << 2.0 << 0.0 << 9.81;
         QTest::newRow("negative μ at the wall")
@@ -219,11 +226,16 @@ private slots:
             const QList<QByteArray> samples = Lines(QStringLiteral("s.csv"));
             QCOMPARE(samples.front(),
                      QByteArray("t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,"
-                                "energy\r"));
+                                "energy,wall_friction,floor_friction\r"));
             QVERIFY(samples.size() > 2);
             for (const QByteArray &line : samples)
-                QCOMPARE(line.count(','), 9);
+                QCOMPARE(line.count(','), 11);
             QCOMPARE(samples[1].split(',')[1].toDouble(), start);
+            // No contact pulls.
+            for (qsizetype i = 1; i < samples.size(); ++i) {
+                const QList<QByteArray> fields = samples[i].split(',');
+                QVERIFY2(fields[7].toDouble() >= 0 && fields[8].toDouble() >= 0, samples[i]);
+            }
 
             const QList<QByteArray> lines = Lines(QStringLiteral("e.csv"));
             QCOMPARE(lines.front(), QByteArray("event,t,tilt,top_x,top_y,top_speed\r"));
@@ -245,9 +257,14 @@ private slots:
             const qsizetype separation = names.indexOf(QStringLiteral("separation"));
             if (separation > 0 && options.contains(QStringLiteral("--mu-floor")) == false) {
                 const double tilt = std::acos(2.0 / 3 * cosStart) * 180 / M_PI;
-                QVERIFY2(std::fabs(values[separation][1] - tilt) < 1e-6,
+                QVERIFY2(std::fabs(values[separation][1] - tilt) < 1e-7,
                          qPrintable(QString::number(values[separation][1], 'g', 12)));
-                QVERIFY(std::fabs(values[separation][3] - 2.0 / 3 * length * cosStart) < 1e-8);
+                // The impact at 90°, the top on the floor.
+                QCOMPARE(names.back(), QStringLiteral("impact"));
+                QCOMPARE(values.back()[1], 90.0);
+                QCOMPARE(values.back()[3], 0.0);
+                QVERIFY(std::fabs(values[separation][3] - 2.0 / 3 * length * cosStart) <
+                        1e-8 * length);
                 const double speed =
                     std::sqrt(gravity * length * (3 * cosStart - 2.0 / 9 * std::pow(cosStart, 3)));
                 QVERIFY2(std::fabs(values.back()[4] - speed) < 1e-6 * speed,

@@ -57,13 +57,14 @@ private slots:
 
         const QList<QList<QByteArray>> rows = Rows(samplesFile.data());
         QCOMPARE(rows.size(), qsizetype(samples.size()) + 1);
-        QCOMPARE(rows.front(),
-                 (QList<QByteArray>{"t", "tilt", "foot_x", "top_x", "top_y", "step_x", "step_y",
-                                    "wall_force", "floor_force", "energy"}));
+        QCOMPARE(rows.front(), (QList<QByteArray>{"t", "tilt", "foot_x", "top_x", "top_y", "step_x",
+                                                  "step_y", "wall_force", "floor_force", "energy",
+                                                  "wall_friction", "floor_friction"}));
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const FallSample &s = samples[i];
-            const double expected[] = {s.t,     s.tilt,  s.footX,     s.topX,       s.topY,
-                                       s.stepX, s.stepY, s.wallForce, s.floorForce, s.energy};
+            const double expected[] = {s.t,          s.tilt,   s.footX,        s.topX,
+                                       s.topY,       s.stepX,  s.stepY,        s.wallForce,
+                                       s.floorForce, s.energy, s.wallFriction, s.floorFriction};
             const QList<QByteArray> &row = rows[qsizetype(i) + 1];
             QCOMPARE(row.size(), qsizetype(std::size(expected)));
             for (std::size_t c = 0; c < std::size(expected); ++c)
@@ -83,7 +84,13 @@ private slots:
                 QVERIFY2(Read(events[i][qsizetype(c) + 1]) == expected[c],
                          events[i][qsizetype(c) + 1]);
         }
-        QCOMPARE(names, (QList<QByteArray>{"start", "separation", "impact"}));
+        QCOMPARE(names, (QList<QByteArray>{"start", "separation", "impact", "rest"}));
+        // On the wall at the start and at the separation, flat at the impact and at rest: the
+        // top's x and height are the wall and the floor themselves, no rounding's residue.
+        for (const qsizetype i : {1, 2})
+            QCOMPARE(events[i][3], QByteArray("0"));
+        for (const qsizetype i : {3, 4})
+            QCOMPARE(events[i][4], QByteArray("0"));
     }
 
     void aFailingDeviceIsAnError()

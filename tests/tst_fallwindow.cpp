@@ -311,7 +311,10 @@ private slots:
         TFallWindow &window = OpenFallWindow(form);
         QVERIFY(window.isVisible());
         QCOMPARE(form.TakeErrors(), QStringList());
-        QCOMPARE(window.EndLabel->text(), QStringLiteral("Лестница легла на пол."));
+        // On a frictionless floor it slides on at the centre's speed √(gL)·cos^{3/2}θ₀/3.
+        QCOMPARE(window.EndLabel->text(),
+                 QStringLiteral("Лестница легла на пол и скользит по нему без трения со "
+                                "скоростью 1.1899 м/с."));
         QVERIFY(window.FallLabel->text().startsWith(QStringLiteral("L = 2 м, θ₀ = 30°")));
 
         const QTableWidget &table = *window.EventTable;
@@ -364,7 +367,8 @@ private slots:
         QTest::addColumn<double>("separationTime"); // seconds, or 0 for none
 
         const QLocale c = QLocale::c(), german(QLocale::German);
-        const QString flat = QStringLiteral("Лестница легла на пол.");
+        // How it lies and slides is the model's test; here, that it fell.
+        const QString flat = QStringLiteral("Лестница легла на пол");
         const QString held = QStringLiteral("Трение удерживает лестницу в покое.");
         const QStringList rest{"начало", "покой"};
         // tan 30° = 0.57735: 2μ on either side of it.
@@ -420,7 +424,7 @@ private slots:
         form.Retype(window.GravityEdit, gravity);
         Calculate(window);
         QCOMPARE(form.TakeErrors(), QStringList());
-        QCOMPARE(window.EndLabel->text(), end);
+        QVERIFY2(window.EndLabel->text().startsWith(end), qPrintable(window.EndLabel->text()));
         if (!events.isEmpty())
             QCOMPARE(Column(*window.EventTable, 0), events);
         if (separationTime > 0)

@@ -113,6 +113,11 @@ private slots:
     void energyLostEqualsFrictionWork();
     void roughWallSmoothFloorLeavesTheWall_data();
     void roughWallSmoothFloorLeavesTheWall();
+    void eventsAtEveryScale_data();
+    void eventsAtEveryScale();
+    void slideAfterTheImpact_data();
+    void slideAfterTheImpact();
+    void samplesThinnedToTheirBound();
     void badInputs_data();
     void badInputs();
 };
@@ -163,7 +168,8 @@ void RealFallTest::frictionlessClosedForms()
     const FallEvent *separation = FindEvent(result, FallEventKind::Separation);
     const FallEvent *impact = FindEvent(result, FallEventKind::Impact);
     QVERIFY(separation && impact);
-    QCOMPARE(result.End(), FallEnd::Flat);
+    QCOMPARE(result.End(), FallEnd::SlidingOn);
+    QCOMPARE(result.Events().back().kind, FallEventKind::Impact);
     QVERIFY(separation->sample > 10 && impact->sample > separation->sample + 10);
     const FallSample atImpact = result.Sample(impact->sample);
 
@@ -214,6 +220,8 @@ void RealFallTest::frictionlessClosedForms()
         COMPARE_NEAR(((atImpact.footX + atImpact.topX) - (after.footX + after.topX)) / 2 /
                          (atImpact.t - after.t),
                      speed, 1e-9);
+        // A frictionless floor leaves the slide as it is: the ladder slides on at that speed.
+        COMPARE_NEAR(result.SlideSpeed(), speed, 1e-9);
         break;
     }
     case ClosedForm::StepOffEllipseAfter:
@@ -225,7 +233,8 @@ void RealFallTest::frictionlessClosedForms()
         const double tiltRate2 =
             (std::pow(atImpact.topSpeed, 2) - std::pow(atImpact.footSpeed, 2)) / (Length * Length);
         COMPARE_NEAR(tiltRate2, 3 * Gravity / Length * (c0 - std::pow(c0, 3) / 9), 1e-8);
-        COMPARE_NEAR(atImpact.tilt, 90, 1e-8);
+        QCOMPARE(atImpact.tilt, 90.0);
+        QCOMPARE(atImpact.topY, 0.0);
         break;
     }
     case ClosedForm::TopSpeedAtImpact:
@@ -336,9 +345,15 @@ void RealFallTest::restIffFrictionHolds()
             COMPARE_NEAR(std::sin(tilt) / 2,
                          sample.wallForce * std::cos(tilt) + wallFrictionForce * std::sin(tilt),
                          1e-12);
+            // The samples' frictions are those forces, signed: the floor's towards the wall,
+            // the wall's upwards.
+            QCOMPARE(sample.floorFriction, -sample.wallForce);
+            COMPARE_NEAR(sample.wallFriction, wallFrictionForce, 1e-15);
         } else {
-            QCOMPARE(result.End(), FallEnd::Flat);
-            QVERIFY(!FindEvent(result, FallEventKind::Rest));
+            QVERIFY(result.End() == FallEnd::SlidToRest || result.End() == FallEnd::Flat);
+            QVERIFY(result.Events()[1].kind != FallEventKind::Rest);
+            QVERIFY(FindEvent(result, FallEventKind::Impact));
+            QCOMPARE(result.Events().back().kind, FallEventKind::Rest);
             QVERIFY(result.Events().back().t > 0);
         }
     }
@@ -362,11 +377,13 @@ void RealFallTest::energyLostEqualsFrictionWork()
     QFETCH(double, floorFriction);
     const FallResult result =
         SimulateFall({Length, startTilt, wallFriction, floorFriction, Gravity, Step});
-    QCOMPARE(result.End(), FallEnd::Flat);
+    QVERIFY(result.End() == FallEnd::SlidToRest || result.End() == FallEnd::Flat ||
+            result.End() == FallEnd::SlidingOn);
     double work = 0;
     for (std::size_t i = 0; i < result.SampleCount(); ++i) {
         const FallSample sample = result.Sample(i);
-        COMPARE_NEAR(sample.energy + sample.frictionWork, 1, 1e-8);
+        // The impact's loss is there from the strike on.
+        COMPARE_NEAR(sample.energy + sample.frictionWork + sample.impactLoss, 1, 1e-8);
         QVERIFY(sample.frictionWork >= work);
         work = sample.frictionWork;
     }
@@ -387,12 +404,154 @@ void RealFallTest::roughWallSmoothFloorLeavesTheWall()
     QFETCH(double, startTilt);
     QFETCH(double, wallFriction);
     const FallResult result = SimulateFall({Length, startTilt, wallFriction, 0, Gravity, Step});
-    QCOMPARE(result.End(), FallEnd::Flat);
+    QCOMPARE(result.End(), FallEnd::SlidingOn);
     QVERIFY(!FindEvent(result, FallEventKind::Rest));
     const FallEvent *separation = FindEvent(result, FallEventKind::Separation);
     QVERIFY(separation);
     QVERIFY(separation->tilt < 90 - 1e-6);
     QVERIFY(separation->t > 0);
+}
+
+void RealFallTest::eventsAtEveryScale_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("gravity");
+    QTest::addColumn<double>("startTilt");
+    // √(L/g) from 1e-13 s to 1e9 s, √(L·g) from 1e-4 to 1e13 m/s.
+    for (double length : {1e-9, 1.0, 1e9})
+        for (double gravity : {1e-9, 9.81, 1e9, 1e15, 1e17})
+            for (double startTilt : {30.0, 75.0})
+                QTest::addRow("L %g, g %g, %g degrees", length, gravity, startTilt)
+                    << length << gravity << startTilt;
+}
+
+// The frictionless fall at any scale: the separation where cos θ = ⅔ cos θ₀, at the time of the
+// quadrature in the fall's own time √(L/g); the impact at 90° with the top on the floor; never a
+// contact that pulls.
+void RealFallTest::eventsAtEveryScale()
+{
+    QFETCH(double, length);
+    QFETCH(double, gravity);
+    QFETCH(double, startTilt);
+    const double timeScale = std::sqrt(length / gravity);
+    FallParameters parameters{length, startTilt, 0, 0, gravity, length / 2};
+    parameters.sampleInterval = timeScale / 100;
+    const FallResult result = SimulateFall(parameters);
+    const FallEvent *separation = FindEvent(result, FallEventKind::Separation);
+    const FallEvent *impact = FindEvent(result, FallEventKind::Impact);
+    QVERIFY(separation && impact);
+    const double start = Radians(startTilt);
+    COMPARE_NEAR(separation->tilt, std::acos(2 * std::cos(start) / 3) * 180 / Pi, 1e-9);
+    // The quadrature is written for the ladder of the other cases: its time in √(L/g).
+    COMPARE_NEAR(separation->t / timeScale,
+                 SeparationTimeByQuadrature(start) / std::sqrt(Length / Gravity), 1e-9);
+    QCOMPARE(separation->topX, 0.0);
+    QCOMPARE(impact->tilt, 90.0);
+    QCOMPARE(impact->topY, 0.0);
+    QCOMPARE(result.Sample(separation->sample).wallForce, 0.0);
+    for (std::size_t i = 0; i < result.SampleCount(); ++i) {
+        const FallSample sample = result.Sample(i);
+        QVERIFY2(sample.wallForce >= 0 && sample.floorForce >= 0,
+                 qPrintable(QStringLiteral("at %1 s").arg(sample.t)));
+    }
+}
+
+void RealFallTest::slideAfterTheImpact_data()
+{
+    QTest::addColumn<double>("startTilt");
+    QTest::addColumn<double>("floorFriction");
+    QTest::addColumn<bool>("slides"); // after the strike, or stopped by its friction
+    QTest::newRow("30 degrees, floor 0.01") << 30.0 << 0.01 << true;
+    QTest::newRow("30 degrees, floor 0.1") << 30.0 << 0.1 << true;
+    QTest::newRow("30 degrees, floor 0.28") << 30.0 << 0.28 << false;
+    QTest::newRow("60 degrees, floor 0.05") << 60.0 << 0.05 << true;
+    QTest::newRow("60 degrees, floor 0.4") << 60.0 << 0.4 << false;
+    QTest::newRow("80 degrees, floor 0.05") << 80.0 << 0.05 << true;
+    QTest::newRow("5 degrees, floor 0.04") << 5.0 << 0.04 << true;
+}
+
+// From the velocities at the strike (the foot's u̇ and the tilt rate θ̇, which the top's speed
+// √(u̇² + (Lθ̇)²) gives flat): the floor's impulses ⅓ and ⅙ of m·L·θ̇ stop the turning and the
+// fall, their friction takes μ·½L·θ̇ of the speed, and the rest v slides v²/(2μg) in v/(μg).
+void RealFallTest::slideAfterTheImpact()
+{
+    QFETCH(double, startTilt);
+    QFETCH(double, floorFriction);
+    QFETCH(bool, slides);
+    const FallResult result = SimulateFall({Length, startTilt, 0, floorFriction, Gravity, Step});
+    const auto &events = result.Events();
+    QVERIFY(events.size() >= 3);
+    const FallEvent &impact = events.end()[-2], &rest = events.back();
+    QCOMPARE(impact.kind, FallEventKind::Impact);
+    QCOMPARE(rest.kind, FallEventKind::Rest);
+    const FallSample strike = result.Sample(impact.sample);
+    QCOMPARE(strike.tilt, 90.0);
+    const double footSpeed = strike.footSpeed;
+    const double tiltRate =
+        std::sqrt(std::pow(strike.topSpeed, 2) - footSpeed * footSpeed) / Length;
+    const double slide = std::max(0.0, footSpeed - floorFriction * Length * tiltRate / 2);
+    QCOMPARE(slide > 0, slides);
+    QCOMPARE(result.End(), slides ? FallEnd::SlidToRest : FallEnd::Flat);
+    COMPARE_NEAR(result.SlideSpeed(), slide, 1e-12);
+    const double deceleration = floorFriction * Gravity;
+    COMPARE_NEAR(rest.t - impact.t, slide / deceleration, 1e-12 * (1 + rest.t));
+    COMPARE_NEAR(rest.topX - impact.topX, slide * slide / (2 * deceleration), 1e-12);
+    QCOMPARE(rest.tilt, 90.0);
+    QCOMPARE(rest.topY, 0.0);
+    QCOMPARE(rest.topSpeed, 0.0);
+    // The energy: what the strike took, ½(u̇² − v²) + (Lθ̇)²/6 a unit of mass, then the slide's
+    // friction; at rest nothing is left.
+    const double startEnergy = Gravity * Length * std::cos(Radians(startTilt)) / 2;
+    const FallSample atRest = result.Sample(rest.sample);
+    COMPARE_NEAR(atRest.impactLoss * startEnergy,
+                 (footSpeed * footSpeed - slide * slide) / 2 + std::pow(Length * tiltRate, 2) / 6,
+                 1e-9 * startEnergy);
+    QCOMPARE(atRest.energy, 0.0);
+    COMPARE_NEAR(atRest.frictionWork + atRest.impactLoss, 1, 1e-8);
+    // Sliding, the floor carries the weight and its friction holds the slide back.
+    for (std::size_t i = impact.sample + 1; i < rest.sample; ++i) {
+        const FallSample sample = result.Sample(i);
+        QCOMPARE(sample.floorForce, 1.0);
+        QCOMPARE(sample.floorFriction, -floorFriction);
+        QCOMPARE(sample.topY, 0.0);
+        COMPARE_NEAR(sample.footSpeed, slide - deceleration * (sample.t - impact.t), 1e-12);
+    }
+}
+
+// A ladder of ten kilometres sampled every ten microseconds: eleven million samples thinned to
+// the bound, at a power-of-two multiple of the interval, every event kept with its own row.
+void RealFallTest::samplesThinnedToTheirBound()
+{
+    FallParameters parameters;
+    parameters.length = 1e4;
+    parameters.stepDistance = 7e3;
+    parameters.sampleInterval = 1e-5;
+    const FallResult result = SimulateFall(parameters);
+    QVERIFY(result.SampleCount() <= 1'000'000);
+    QVERIFY(result.SampleCount() > 250'000);
+    const double interval = result.SampleInterval();
+    QCOMPARE(std::exp2(std::round(std::log2(interval / 1e-5))) * 1e-5, interval);
+    QVERIFY(interval > 1e-5);
+    const auto &events = result.Events();
+    QCOMPARE(events.size(), std::size_t(3));
+    const double separation = std::acos(2 * std::cos(Radians(30)) / 3) * 180 / Pi;
+    COMPARE_NEAR(events[1].tilt, separation, 1e-8);
+    std::size_t next = 0;
+    double previous = -1;
+    for (std::size_t i = 0; i < result.SampleCount(); ++i) {
+        const FallSample sample = result.Sample(i);
+        QVERIFY(sample.t >= previous);
+        previous = sample.t;
+        if (next < events.size() && events[next].sample == i) {
+            QCOMPARE(sample.t, events[next].t);
+            QCOMPARE(sample.tilt, events[next].tilt);
+            ++next;
+            continue;
+        }
+        const double ticks = sample.t / interval;
+        COMPARE_NEAR(ticks, std::round(ticks), 1e-6);
+    }
+    QCOMPARE(next, events.size());
 }
 
 void RealFallTest::badInputs_data()
@@ -446,13 +605,6 @@ void RealFallTest::badInputs_data()
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << with(row.member, row.value) << QString::fromUtf8(row.message);
-    FallParameters tooMany;
-    tooMany.length = 1e6;
-    tooMany.sampleInterval = 1e-6;
-    QTest::newRow("too many samples")
-        << tooMany
-        << QStringLiteral("The fall needs more than 1000000 samples; choose a longer "
-                          "sample interval");
 }
 
 void RealFallTest::badInputs()

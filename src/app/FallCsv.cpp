@@ -26,13 +26,15 @@ const char *FallEventName(FallEventKind kind)
 void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device)
 {
     CsvWriter csv(device);
-    for (const char *name : {"t", "tilt", "foot_x", "top_x", "top_y", "step_x", "step_y",
-                             "wall_force", "floor_force", "energy"})
+    for (const char *name :
+         {"t", "tilt", "foot_x", "top_x", "top_y", "step_x", "step_y", "wall_force", "floor_force",
+          "energy", "wall_friction", "floor_friction"})
         csv.Text(name);
     csv.EndRow();
     for (const FallSample &row : rows) {
-        for (const double value : {row.t, row.tilt, row.footX, row.topX, row.topY, row.stepX,
-                                   row.stepY, row.wallForce, row.floorForce, row.energy})
+        for (const double value :
+             {row.t, row.tilt, row.footX, row.topX, row.topY, row.stepX, row.stepY, row.wallForce,
+              row.floorForce, row.energy, row.wallFriction, row.floorFriction})
             csv.Number(value);
         csv.EndRow();
     }

@@ -10,7 +10,8 @@ class QIODevice;
 // vertical, the forces in units of the ladder's weight, the energy as a fraction of the starting
 // energy. Throws EError when the device fails.
 
-// "t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,energy", a row a sample.
+// "t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,energy,wall_friction,
+// floor_friction", a row a sample; the frictions signed along +y at the wall, +x at the floor.
 void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device);
 
 // The event's name in the events file, a part of its format: "start", "separation", "stick",

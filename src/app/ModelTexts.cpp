@@ -43,6 +43,15 @@ QString ModelTexts::End(const FallResult &fall)
         return tr("Трение удерживает лестницу в покое");
     case FallEnd::Flat:
         return tr("Лестница легла на пол");
+    case FallEnd::SlidToRest: {
+        const FallEvent &impact = fall.Events().end()[-2], &rest = fall.Events().back();
+        return tr("Лестница легла на пол, проскользила по нему %1 м и остановилась через %2 с")
+            .arg(FloatToStrDigits(std::fabs(rest.topX - impact.topX), 5),
+                 FloatToStrDigits(rest.t - impact.t, 5));
+    }
+    case FallEnd::SlidingOn:
+        return tr("Лестница легла на пол и скользит по нему без трения со скоростью %1 м/с")
+            .arg(FloatToStrDigits(fall.SlideSpeed(), 5));
     case FallEnd::WallStrike:
         return tr("Верх лестницы снова ударяет о стену; удар лежит за пределами этой модели");
     case FallEnd::Lift:
@@ -90,9 +99,6 @@ QString ModelTexts::Refusal(const model::Refusal &refusal)
                   "√(L/g) and √(L·g) must lie within %1 and %2")
             .arg(FloatToStr(refusal.least, QLatin1Char('.')),
                  FloatToStr(refusal.figure, QLatin1Char('.')));
-    case RefusalKind::FallSamples:
-        return tr("The fall needs more than %1 samples; choose a longer sample interval")
-            .arg(static_cast<qint64>(refusal.figure));
     case RefusalKind::FallSteps:
         return tr("The fall has not ended after %1 steps of the integrator")
             .arg(static_cast<qint64>(refusal.figure));

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "core/Extended.h"
-
-#include <cstdint>
-#include <vector>
-
 // The real fall of a uniform ladder released at rest against a wall: gravity, Coulomb friction at
 // the wall and at the floor, the ladder leaving the wall, the foot sticking and slipping, until
-// the ladder lies flat. The wall is x = 0, the floor y = 0; the tilt is measured from the
-// vertical.
+// the ladder strikes the floor, and then its slide along the floor to rest. The wall is x = 0,
+// the floor y = 0; the tilt is measured from the vertical. Here: its parameters, what a run
+// gives (the samples, the events, how it ended) and the run itself.
+
+#include "core/Extended.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 struct FallParameters
 {
@@ -28,8 +30,8 @@ enum class FallEventKind
     Stick,      // the sliding foot stops and friction holds it
     Slip,       // the foot starts sliding, or reverses
     Lift,       // the foot would leave the floor: free flight, where the run ends
-    Impact,     // the ladder lies flat, or its top strikes the wall again; the run ends
-    Rest,       // friction holds the ladder, or it stands upright; the run ends
+    Impact,     // the top strikes the floor (the row before the strike), or the wall again
+    Rest,       // friction holds the ladder, it stands upright, or it has slid to rest
 };
 
 // How a run ended.
@@ -37,7 +39,9 @@ enum class FallEnd
 {
     Upright,        // θ₀ = 0: an equilibrium, nothing falls
     HeldByFriction, // static friction keeps the ladder where it stands
-    Flat,           // it lies on the floor
+    Flat,           // it lies on the floor, the impact's friction took its slide
+    SlidToRest,     // it lies on the floor, where it slid to rest after the impact
+    SlidingOn,      // it lies on a frictionless floor and slides on at SlideSpeed()
     WallStrike,     // after leaving the wall its top swings back into it, a collision
     Lift,           // its foot would leave the floor
 };
@@ -53,11 +57,14 @@ struct FallSample
     double stepX;
     double stepY;
     double wallForce;    // normal force, in units of the ladder's weight
-    double floorForce;   // normal force, in units of the ladder's weight
+    double floorForce;   // normal force, the foot's and, lying flat, the top's too, in weights
     double energy;       // kinetic + potential, as a fraction of the starting energy
     double frictionWork; // work done against friction so far, as a fraction of it
     double topSpeed;
     double footSpeed;
+    double wallFriction;  // the wall's friction along +y, in weights
+    double floorFriction; // the floor's friction along +x, in weights
+    double impactLoss;    // the energy the impact took, as a fraction of the starting energy
 };
 
 // A row of the events table.
@@ -80,12 +87,25 @@ public:
     FallSample Sample(std::size_t index) const;
     const std::vector<FallEvent> &Events() const { return events_; }
     FallEnd End() const { return end_; }
+    // Seconds between two samples: the one asked for, or a multiple of it by a power of two
+    // that keeps the samples within their bound.
+    double SampleInterval() const { return double(interval_ * timeScale_); }
+    // Lying flat after the impact, its speed along the floor at once, m/s; 0 if none.
+    double SlideSpeed() const { return double(std::fabs(slideRate_) * length_ / timeScale_); }
 
 private:
     friend class FallRun;
     friend FallResult SimulateFall(const FallParameters &parameters);
+    // Where a sample's ladder is: its top on the wall, off it, or all of it on the floor. On
+    // the wall the top's x is 0 and lying flat its height is 0, exactly.
+    enum class Place : std::uint8_t
+    {
+        OnWall,
+        Free,
+        Flat,
+    };
     // What a sample keeps, in the run's own units: lengths in L, times in √(L/g), forces in the
-    // weight. Everything else in a row follows from these and the parameters.
+    // weight, energies in m·g·L. Everything else in a row follows from these and the parameters.
     struct State
     {
         double t;
@@ -94,17 +114,28 @@ private:
         double footX;
         double footVelocity;
         double frictionWork;
+        double impactLoss;
         double wallForce;
         double floorForce;
+        double wallFriction;
+        double floorFriction;
+        // The multiple of the interval it was sampled at, or -1 for an event's own sample.
+        std::int64_t tick;
+        Place place;
     };
 
     explicit FallResult(const FallParameters &parameters);
     void AddEvent(FallEventKind kind);
+    // Keeps the events' samples and every 2^halvings-th of the others, the interval growing
+    // as much.
+    void Thin(int halvings);
 
     Extended length_;
     Extended step_;
     Extended timeScale_;   // √(L/g)
     Extended startEnergy_; // in m·g·L
+    Extended interval_;    // in √(L/g)
+    Extended slideRate_ = 0;
     std::vector<State> states_;
     std::vector<FallEvent> events_;
     FallEnd end_ = FallEnd::Flat;

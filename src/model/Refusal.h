@@ -30,7 +30,6 @@ enum class RefusalKind
     FallScale, // √(L/g) or √(L·g) outside [least, figure]
 
     // A fall the model cannot follow within its bounds, or at all.
-    FallSamples,   // more samples than figure
     FallSteps,     // more steps of the integrator than figure
     FallTime,      // not ended after figure seconds
     Painleve,      // friction admits no rigid motion at the tilt figure, in degrees
