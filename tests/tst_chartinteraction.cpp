@@ -1053,6 +1053,42 @@ private slots:
         QVERIFY(form.errors.isEmpty());
     }
 
+    // The icon strip over the chart hides none of its texts: where the strip shows, the chart
+    // without it has no dark pixel of the title's or an axis label's glyphs.
+    void iconStripLeavesTheTextsFree_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the window's") << QSize(458, 425);
+        QTest::newRow("narrow") << QSize(280, 300);
+        QTest::newRow("low and wide") << QSize(900, 180);
+    }
+    void iconStripLeavesTheTextsFree()
+    {
+        QFETCH(QSize, size);
+        FormFixture form;
+        form.ClickSimulate();
+        TChart &chart = *form->Chart1;
+        chart.resize(size);
+        Settle();
+        LeaveChart(chart);
+        const QImage plain = chart.grab().toImage();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(&chart, &enter);
+        const QWidget *strip = ChartInspector(chart).IconStrip();
+        QVERIFY(strip && strip->isVisible());
+        const qreal ratio = plain.devicePixelRatio();
+        const QRect covered(strip->geometry().topLeft() * ratio, strip->size() * ratio);
+        QVERIFY(QRect(QPoint(), plain.size()).contains(covered));
+        int dark = 0;
+        for (int y = covered.top(); y <= covered.bottom(); ++y)
+            for (int x = covered.left(); x <= covered.right(); ++x) {
+                const QColor pixel = plain.pixelColor(x, y);
+                dark += std::max({pixel.red(), pixel.green(), pixel.blue()}) < 100;
+            }
+        QCOMPARE(dark, 0);
+        QVERIFY(form.errors.isEmpty());
+    }
+
 private:
     QLocale originalLocale_;
 };

@@ -1,6 +1,8 @@
 #include "platform/chart/ChartIconStrip.h"
 
 #include <QAction>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,7 +44,28 @@ ChartIconStrip::ChartIconStrip(const QList<QList<QAction *>> &rows, QWidget *par
     hide();
 }
 
-void ChartIconStrip::PlaceAt(const QRect &area)
+void ChartIconStrip::PlaceAt(const QRect &area, const QGraphicsView &view)
 {
-    move(area.right() + 1 - Margin - width(), area.top() + Margin);
+    QList<QRect> texts;
+    const QList<QGraphicsItem *> items =
+        view.scene() ? view.scene()->items() : QList<QGraphicsItem *>();
+    for (const QGraphicsItem *item : items) {
+        const auto *text = qgraphicsitem_cast<const QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && !text->toPlainText().isEmpty())
+            texts << view.mapFromScene(text->sceneBoundingRect())
+                         .boundingRect()
+                         .translated(view.pos());
+    }
+    QRect place(QPoint(area.right() + 1 - Margin - width(), area.top() + Margin), size());
+    // Each step down clears one text for good, so this ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect &text : texts) {
+            if (place.intersects(text)) {
+                place.moveTop(text.bottom() + 1 + Margin);
+                moved = true;
+            }
+        }
+    }
+    move(place.topLeft());
 }

@@ -76,7 +76,7 @@ void TChart::ShowIconStrip()
 {
     if (!strip_)
         strip_ = new ChartIconStrip(commands_->IconRows(), this);
-    strip_->PlaceAt(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
+    strip_->PlaceAt(view_->geometry(), *view_);
     strip_->raise();
     strip_->show();
 }
@@ -107,5 +107,5 @@ void TChart::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     view_->setGeometry(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
     if (strip_)
-        strip_->PlaceAt(view_->geometry());
+        strip_->PlaceAt(view_->geometry(), *view_);
 }
