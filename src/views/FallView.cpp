@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
+#include "platform/chart/ChartPens.h"
 #include "platform/chart/TChart.h"
 #include "views/AnimationClock.h"
 #include "views/FallTexts.h"
@@ -28,13 +29,6 @@ const QColor EnvelopeColor(0, 0, 160);
 const std::array<QColor, FallView::MostEarlierRuns> EarlierColors{
     QColor(0, 110, 0, 120), QColor(0, 0, 200, 120), QColor(160, 0, 160, 120),
     QColor(190, 110, 0, 120), QColor(0, 130, 140, 120)};
-
-QPen Hairline(const QColor &color, double width = 1, Qt::PenStyle style = Qt::SolidLine)
-{
-    QPen pen(color, width, style, Qt::FlatCap);
-    pen.setCosmetic(true);
-    return pen;
-}
 
 // The ladder's whole extent over the run's tilts: from the wall to its foot at the last tilt, or
 // as far as the real fall takes it, from the floor to its top at the first.
@@ -396,14 +390,14 @@ void FallView::PaintBelow(QPainter &painter, const PlotScale &scale)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(plot);
     for (std::size_t i = 0; i < below_.earlier.size(); ++i) {
-        painter.setPen(Hairline(EarlierColors[i], 2));
+        painter.setPen(ChartPen(EarlierColors[i], 2));
         painter.drawPolyline(below_.earlier[i]);
     }
-    painter.setPen(Hairline(EveryStepColor));
+    painter.setPen(ChartPen(EveryStepColor));
     for (const QPolygonF &path : below_.steps)
         painter.drawPolyline(path);
     if (!below_.envelope.isEmpty()) {
-        painter.setPen(Hairline(EnvelopeColor, 1, Qt::DashLine));
+        painter.setPen(ChartPen(EnvelopeColor, 1, Qt::DashLine));
         painter.drawPolyline(below_.envelope);
     }
     painter.restore();
@@ -431,11 +425,11 @@ void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
             QPolygonF traced;
             for (int frame = 0; frame <= animation_.Frame() && frame < realFall_->Count(); ++frame)
                 traced << scale.ToPixel(realFall_->Step(frame));
-            painter.setPen(Hairline(RealTracedColor, RealTracedWidth));
+            painter.setPen(ChartPen(RealTracedColor, RealTracedWidth));
             painter.drawPolyline(traced);
         } else {
             const model::TiltRange traced{run_.sweep.startAngle, FrameTilt()};
-            painter.setPen(Hairline(TracedColor));
+            painter.setPen(ChartPen(TracedColor));
             painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
         }
         painter.restore();

@@ -1,5 +1,7 @@
 #include "views/LadderDrawing.h"
 
+#include "platform/chart/ChartPens.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,6 +25,7 @@ const QColor TextColor(0, 0, 128);
 constexpr double BoxMargin = 6;
 constexpr double BoxPadding = 3;
 constexpr double SwatchWidth = 16;
+constexpr double SwatchPenWidth = 2;
 
 // The ladder's figure: its colour, and its marks' sizes in pixels.
 const QColor FigureColor(0, 0, 128);
@@ -88,7 +91,7 @@ void PaintLadderFigure(QPainter &painter, const LadderFigure &figure,
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(FigureColor, 0));
+    painter.setPen(ChartPen(FigureColor));
     painter.setBrush(Qt::NoBrush);
     painter.setClipRect(plot);
     for (const QLineF &segment : figure.segments) {
@@ -159,12 +162,8 @@ void PaintWallAndFloor(QPainter &painter, const PlotScale &scale)
     painter.save();
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen thin(WallColor, 1);
-    thin.setCosmetic(true);
-    QPen thick(WallColor, WallWidth, Qt::SolidLine, Qt::FlatCap);
-    thick.setCosmetic(true);
     // Hatching on the far side of each: left of the wall, below the floor, down to the left.
-    painter.setPen(thin);
+    painter.setPen(ChartPen(WallColor));
     if (wall >= plot.left() - HatchLength && wall <= plot.right() + HatchLength) {
         const double top = plot.top() - HatchSpacing;
         for (double y = std::min(floor, plot.bottom()) + HatchSpacing; y >= top; y -= HatchSpacing)
@@ -175,7 +174,7 @@ void PaintWallAndFloor(QPainter &painter, const PlotScale &scale)
         for (double x = std::max(wall, plot.left()); x <= right; x += HatchSpacing)
             painter.drawLine(QPointF(x, floor), QPointF(x - HatchLength, floor + HatchLength));
     }
-    painter.setPen(thick);
+    painter.setPen(ChartPen(WallColor, WallWidth));
     const double wallTop = plot.top();
     const double floorRight = plot.right();
     painter.drawLine(QPointF(wall, std::max(floor, plot.top())), QPointF(wall, wallTop));
@@ -202,20 +201,18 @@ double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(TextColor, 0));
+    painter.setPen(ChartPen(TextColor));
     painter.setBrush(BoxColor);
     painter.drawRect(box);
     painter.setFont(font);
     for (int i = 0; i < lines.size(); ++i) {
         const double y = box.top() + BoxPadding + i * lineHeight;
         if (i < swatches.size() && swatches[i].isValid()) {
-            QPen swatch(swatches[i], 2);
-            swatch.setCosmetic(true);
-            painter.setPen(swatch);
+            painter.setPen(ChartPen(swatches[i], SwatchPenWidth));
             const double middle = y + lineHeight / 2;
             painter.drawLine(QPointF(box.left() + BoxPadding, middle),
                              QPointF(box.left() + BoxPadding + SwatchWidth, middle));
-            painter.setPen(QPen(TextColor, 0));
+            painter.setPen(ChartPen(TextColor));
         }
         painter.drawText(QRectF(box.left() + BoxPadding + indent, y, width, lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, lines[i]);

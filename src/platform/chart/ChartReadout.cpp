@@ -1,5 +1,7 @@
 #include "platform/chart/ChartReadout.h"
 
+#include "platform/chart/ChartPens.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRectF>
@@ -21,7 +23,7 @@ void PaintReadout(QPainter &painter, const TChartReadout &readout, QPointF point
         readout.figure(painter, toScene, plot);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(ReadoutColor, 0));
+    painter.setPen(ChartPen(ReadoutColor));
     painter.setBrush(Qt::NoBrush);
     painter.setClipRect(plot);
     const QPointF centre = toScene(point);
