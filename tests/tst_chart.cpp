@@ -353,9 +353,13 @@ private slots:
                  qPrintable(QString::number(drawn)));
         const QImage reduced = chart->grab().toImage();
 
-        // The whole line in plot units, as the chart hands Qt Charts its points.
-        ChartInspector(*chart).DrawnSeries(0)->replace(
-            InPlotUnits(ListOf(chart.Series().Points()), ChartInspector(*chart).Mapping()));
+        // The whole line in plot units, as the chart hands Qt Charts its points, laid as wide as
+        // the chart's pixel on a denser screen.
+        const QList<QXYSeries *> lines = ChartInspector(*chart).DrawnLines(0);
+        QCOMPARE(lines.size(), qRound(chart->devicePixelRatioF() * chart->devicePixelRatioF()));
+        for (QXYSeries *line : lines)
+            line->replace(
+                InPlotUnits(ListOf(chart.Series().Points()), ChartInspector(*chart).Mapping()));
         const QImage full = chart->grab().toImage();
         QCOMPARE(DifferingPixels(reduced, full), 0);
     }

@@ -240,8 +240,8 @@ private slots:
         }
     }
 
-    // At 2x the line lights the pixels all its points light when Qt draws them at 2x, not
-    // those of the points kept for the screen.
+    // At 2x the line lights the pixels all its points light when Qt draws them at 2x, two
+    // device pixels wide, not those of the points kept for the screen.
     void scaledLineIsExact()
     {
         QList<QPointF> points;
@@ -262,9 +262,11 @@ private slots:
         {
             QPainter painter(&all);
             painter.scale(2, 2);
-            ChartInspector(*chart).DrawnSeries(0)->replace(
-                InPlotUnits(points, ChartInspector(*chart).Mapping()));
+            chart->BeginPicture(painter.deviceTransform());
+            for (QXYSeries *line : ChartInspector(*chart).DrawnLines(0))
+                line->replace(InPlotUnits(points, ChartInspector(*chart).Mapping()));
             chart->render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            chart->EndPicture();
         }
         QVERIFY(RedPixels(all).size() > 1000);
         QCOMPARE(RedPixels(reduced), RedPixels(all));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -29,9 +30,11 @@ constexpr int PdfDpi = 1200;
 class PictureScope
 {
 public:
-    PictureScope(TChart &chart, const QTransform &chartToDevice) : chart_(chart)
+    PictureScope(TChart &chart, const QTransform &chartToDevice, bool vector = false,
+                 Background background = Background::Screen)
+        : chart_(chart)
     {
-        chart_.BeginPicture(chartToDevice);
+        chart_.BeginPicture(chartToDevice, vector, background);
     }
     ~PictureScope() { chart_.EndPicture(); }
     PictureScope(const PictureScope &) = delete;
@@ -54,14 +57,20 @@ QImage ChartImage(TChart &chart)
     return chart.grab().toImage();
 }
 
-void PaintChart(TChart &chart, QPainter &painter, const QRectF &target)
+void PaintChart(TChart &chart, QPainter &painter, const QRectF &target, Background background)
 {
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / chart.width(), target.height() / chart.height());
     {
-        const PictureScope picture(chart, painter.deviceTransform());
-        chart.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        const bool vector = painter.paintEngine()->type() != QPaintEngine::Raster;
+        const PictureScope picture(chart, painter.deviceTransform(), vector, background);
+        if (background == Background::White) {
+            painter.fillRect(chart.rect(), Qt::white);
+            chart.render(&painter, {}, {}, QWidget::DrawChildren);
+        } else {
+            chart.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
     }
     painter.restore();
 }

@@ -18,11 +18,19 @@ class TChart;
 // picture is the chart as it shows now, zoom included, without the readout and the icon strip,
 // with the line reduced for the pixels of the device it is painted on.
 
+// What a picture is on: the panel's colour and frame as on the screen, or white paper.
+enum class Background
+{
+    Screen,
+    White,
+};
+
 // The chart as it shows, at the screen's pixel density.
 QImage ChartImage(TChart &chart);
 
-// Paints the chart into `target` of the painter's device, scaled to fill it.
-void PaintChart(TChart &chart, QPainter &painter, const QRectF &target);
+// Paints the chart into `target` of the painter's device, scaled to fill it, on `background`.
+void PaintChart(TChart &chart, QPainter &painter, const QRectF &target,
+                Background background = Background::Screen);
 
 enum class ImageFormat
 {

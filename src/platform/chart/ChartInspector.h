@@ -29,6 +29,15 @@ public:
     const std::vector<AxisTick> &TicksY() const { return chart_.ranges_->TicksY(); }
     // What Qt Charts draws for a series: only the points that show on the plot's pixels.
     QXYSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
+    // Its line and the copies that lay it again beside it on a denser device, all in use.
+    QList<QXYSeries *> DrawnLines(int index) const
+    {
+        const TChart::SeriesPair &pair = chart_.series_.at(index);
+        QList<QXYSeries *> lines{pair.drawn};
+        for (std::size_t i = 0; i < pair.copiesUsed; ++i)
+            lines << pair.copies[i].series;
+        return lines;
+    }
     // Where the axes land on the device's pixels now.
     PlotMapping Mapping() const { return chart_.Mapping(); }
     // The plot in the view's coordinates.

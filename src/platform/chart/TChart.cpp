@@ -98,6 +98,9 @@ void TChart::leaveEvent(QEvent *event)
 void TChart::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    // The frame is the panel's on the screen; paper has none.
+    if (inPicture_ && pictureBackground_ == Background::White)
+        return;
     QPainter painter(this);
     DrawEtchedFrame(painter, rect(), palette());
 }

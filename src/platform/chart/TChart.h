@@ -7,6 +7,7 @@
 #include "platform/chart/NearestPoint.h"
 #include "platform/chart/PlotMapping.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -22,6 +23,7 @@ class ChartCommands;
 class ChartIconStrip;
 class ChartView;
 class QCategoryAxis;
+class QGraphicsItem;
 class QChart;
 class QLineSeries;
 class QXYSeries;
@@ -87,9 +89,11 @@ public:
     QString SavedName;
 
     // For a picture: the readout and the icon strip hidden, and the line handed to Qt Charts for
-    // a device on which the chart's own coordinates land through `chartToDevice`, until
-    // EndPicture brings back the screen's.
-    void BeginPicture(const QTransform &chartToDevice);
+    // a device on which the chart's own coordinates land through `chartToDevice`, drawn for its
+    // pixels or, on a vector device (SVG, PDF, a printer), as strokes of the chart's pixel's width;
+    // on `background`. EndPicture brings back the screen's.
+    void BeginPicture(const QTransform &chartToDevice, bool vector = false,
+                      Background background = Background::Screen);
     void EndPicture();
 
     // Drawings of the owner's in the chart's coordinates, with the plot's mapping there: one below
@@ -153,12 +157,32 @@ private:
 
     void DrawReadout(QPainter &painter) const;
 
+    // A line drawn once more beside the first, whole device pixels away.
+    struct LineCopy
+    {
+        QXYSeries *series;
+        QGraphicsItem *item;
+    };
     struct SeriesPair
     {
         TLineSeries *source;
         // A line, or markers for a TPointSeries.
         QXYSeries *drawn;
+        QGraphicsItem *item;
+        ChartStack place;
+        // On a device of more pixels than the chart's, the line again beside `drawn`, so that it
+        // is as many device pixels wide as the chart's pixel; unused ones hold no points.
+        std::vector<LineCopy> copies;
+        std::size_t copiesUsed = 0;
     };
+    // Qt Charts' new series at its place in the stack, on the axes; its item, if it made one.
+    QGraphicsItem *AddDrawn(QXYSeries *drawn, ChartStack place);
+    // The pens of a series and its copies, and the copies it uses, for the device now; whether
+    // that number changed. WeighAll: each series in its colour now.
+    bool Weigh(SeriesPair &pair, const QColor &color);
+    bool WeighAll();
+    void AddCopy(SeriesPair &pair);
+    QColor ColorOf(std::size_t index) const;
 
     QChart *chart_;
     QCategoryAxis *axisX_;
@@ -172,6 +196,12 @@ private:
     // Made the first time the mouse comes over the chart.
     ChartIconStrip *strip_ = nullptr;
     bool inPicture_ = false;
+    // The device of the picture: its pixels to the chart's, whether it draws vectors, and the
+    // background the picture is on.
+    double picturePixels_ = 1;
+    bool pictureVector_ = false;
+    Background pictureBackground_ = Background::Screen;
+    QBrush screenBrush_;
 
     ChartLayer *below_ = nullptr;
     ChartLayer *above_ = nullptr;

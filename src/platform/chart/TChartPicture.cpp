@@ -5,21 +5,42 @@
 #include "platform/chart/ChartIconStrip.h"
 #include "platform/chart/ChartView.h"
 
+#include <QChart>
 #include <QTransform>
 
-void TChart::BeginPicture(const QTransform &chartToDevice)
+#include <cmath>
+
+namespace {
+// A vector device's line is reduced for pixels finer than a viewer's zoom or a printer shows: 1200
+// to the inch, the chart's own pixels being 96.
+constexpr double FinePixels = 1200.0 / 96;
+} // namespace
+
+void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Background background)
 {
     HideReadout();
     inPicture_ = true;
+    picturePixels_ = std::hypot(chartToDevice.m11(), chartToDevice.m12());
+    pictureVector_ = vector;
+    pictureBackground_ = background;
     if (strip_)
         strip_->hide();
+    screenBrush_ = chart_->backgroundBrush();
+    if (background == Background::White)
+        chart_->setBackgroundBrush(Qt::white);
+    QTransform reducedFor = chartToDevice;
+    if (vector && picturePixels_ > 0 && picturePixels_ < FinePixels)
+        reducedFor *=
+            QTransform::fromScale(FinePixels / picturePixels_, FinePixels / picturePixels_);
     const QRectF plot = PlotInView().translated(view_->pos());
-    HandOver({ranges_->Current(), chartToDevice.mapRect(plot)});
+    HandOver({ranges_->Current(), reducedFor.mapRect(plot)});
 }
 
 void TChart::EndPicture()
 {
     inPicture_ = false;
+    pictureBackground_ = Background::Screen;
+    chart_->setBackgroundBrush(screenBrush_);
     Reduce();
     if (underMouse())
         ShowIconStrip();

@@ -1,0 +1,345 @@
+// What leaves the program as a picture: PNG at each scale, SVG, PDF saved and printed, each
+// rendered by a rasteriser of its own and the curve's stroke measured on the pixels.
+#include "ChartFixture.h"
+#include "FormFixture.h"
+#include "platform/chart/ChartExport.h"
+#include "platform/chart/ChartInspector.h"
+#include "views/FallView.h"
+
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum class Output
+{
+    Png,
+    Svg,
+    PdfSaved,
+    PdfPrinted,
+};
+
+// A rasteriser's pixels per inch for the PDFs, as a user's viewer or printer driver might.
+constexpr int PdfDpi = 300;
+// The SVG is rendered this many times its own size, as a zoomed viewer shows it.
+constexpr int SvgZoom = 4;
+
+bool IsCurve(QRgb pixel)
+{
+    return qRed(pixel) >= 160 && qGreen(pixel) <= 90 && qBlue(pixel) <= 90;
+}
+
+// The envelope's dark blue.
+bool IsEnvelope(QRgb pixel)
+{
+    return qBlue(pixel) >= 110 && qRed(pixel) <= 70 && qGreen(pixel) <= 70;
+}
+
+// The longest run of false in `flags`.
+int LongestGap(const std::vector<bool> &flags)
+{
+    int longest = 0;
+    int run = 0;
+    for (const bool flag : flags) {
+        run = flag ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The grid's vertical lines: the columns with a long run of the grid's colour, grouped where they
+// touch. Their width is the grid's weight, the distance between them the output's scale.
+struct Grid
+{
+    double thickness = 0;
+    double spacing = 0;
+};
+
+template <typename T> T Median(std::vector<T> values)
+{
+    if (values.empty())
+        return T();
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+Grid MeasureGrid(const QImage &image, const QColor &colour)
+{
+    const auto isGrid = [&](QRgb pixel) {
+        return std::abs(qRed(pixel) - colour.red()) <= 24 &&
+               std::abs(qGreen(pixel) - colour.green()) <= 24 &&
+               std::abs(qBlue(pixel) - colour.blue()) <= 24;
+    };
+    std::vector<int> longest(image.width(), 0);
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            run = isGrid(image.pixel(x, y)) ? run + 1 : 0;
+            longest[x] = std::max(longest[x], run);
+        }
+    }
+    const int threshold = *std::max_element(longest.begin(), longest.end()) / 3;
+    std::vector<int> widths;
+    std::vector<double> centres;
+    for (int x = 0; x < image.width();) {
+        if (threshold == 0 || longest[x] < threshold) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < image.width() && longest[x] >= threshold)
+            ++x;
+        widths.push_back(x - start);
+        centres.push_back((start + x - 1) / 2.0);
+    }
+    Grid grid;
+    grid.thickness = Median(widths);
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < centres.size(); ++i)
+        steps.push_back(centres[i] - centres[i - 1]);
+    grid.spacing = Median(steps);
+    return grid;
+}
+
+struct Stroke
+{
+    // Across the line: the median of its runs along the columns or the rows, each as the line
+    // runs there.
+    double thickness = 0;
+    // The share of the columns between its ends, and of the rows, that hold some of it.
+    double columnsHeld = 0;
+    double rowsHeld = 0;
+    // The longest runs of columns and of rows between its ends without any of it.
+    int columnGap = 0;
+    int rowGap = 0;
+};
+
+// Across the line where it runs flatter than 45° from the columns' runs, elsewhere from the rows'.
+void AddThicknesses(const std::vector<int> &count, const std::vector<double> &sum,
+                    std::vector<double> &across)
+{
+    for (std::size_t i = 1; i + 1 < count.size(); ++i) {
+        if (count[i - 1] == 0 || count[i] == 0 || count[i + 1] == 0)
+            continue;
+        const double slope = (sum[i + 1] / count[i + 1] - sum[i - 1] / count[i - 1]) / 2;
+        if (std::abs(slope) < 1)
+            across.push_back(count[i] / std::sqrt(1 + slope * slope));
+    }
+}
+
+// The share of `flags` between the first and the last true that is true, and the longest run of
+// false there.
+void Held(const std::vector<bool> &flags, double &share, int &gap)
+{
+    const auto first = std::find(flags.begin(), flags.end(), true);
+    if (first == flags.end())
+        return;
+    const auto last = std::find(flags.rbegin(), flags.rend(), true).base();
+    const std::vector<bool> between(first, last);
+    share = double(std::count(between.begin(), between.end(), true)) / double(between.size());
+    gap = LongestGap(between);
+}
+
+Stroke MeasureCurve(const QImage &image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<int> inColumn(width, 0);
+    std::vector<int> inRow(height, 0);
+    std::vector<double> columnSum(width, 0);
+    std::vector<double> rowSum(height, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (IsCurve(line[x])) {
+                ++inColumn[x];
+                ++inRow[y];
+                columnSum[x] += y;
+                rowSum[y] += x;
+            }
+        }
+    }
+    Stroke stroke;
+    const auto any = [](const std::vector<int> &counts) {
+        std::vector<bool> flags(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            flags[i] = counts[i] > 0;
+        return flags;
+    };
+    Held(any(inColumn), stroke.columnsHeld, stroke.columnGap);
+    Held(any(inRow), stroke.rowsHeld, stroke.rowGap);
+    std::vector<double> across;
+    AddThicknesses(inColumn, columnSum, across);
+    AddThicknesses(inRow, rowSum, across);
+    stroke.thickness = Median(across);
+    return stroke;
+}
+
+// The envelope's dashes along the columns of the middle half of its extent: the number of gaps
+// and the share of columns that hold it.
+struct Dashes
+{
+    int gaps = 0;
+    double held = 0;
+};
+
+Dashes MeasureDashes(const QImage &image)
+{
+    std::vector<bool> columns(image.width(), false);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (IsEnvelope(line[x]))
+                columns[x] = true;
+    }
+    const auto first = std::find(columns.begin(), columns.end(), true);
+    if (first == columns.end())
+        return {};
+    const auto last = std::find(columns.rbegin(), columns.rend(), true).base();
+    const auto span = last - first;
+    const std::vector<bool> middle(first + span / 4, last - span / 4);
+    Dashes dashes;
+    for (std::size_t i = 1; i < middle.size(); ++i)
+        dashes.gaps += middle[i - 1] && !middle[i];
+    dashes.held = double(std::count(middle.begin(), middle.end(), true)) / double(middle.size());
+    return dashes;
+}
+
+QImage Rasterised(const QString &pdf)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        qFatal("pdftoppm (poppler-utils) is missing: scripts/install-deps installs it");
+    const QString prefix = pdf + QStringLiteral(".raster");
+    QProcess process;
+    process.start(pdftoppm, {QStringLiteral("-r"), QString::number(PdfDpi), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), pdf, prefix});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("pdftoppm failed: %s", process.readAllStandardError().constData());
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray Written(TChart &chart, ImageFormat format, int scale)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteImage(chart, format, scale, buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+class OutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void curveKeepsItsWeight_data()
+    {
+        QTest::addColumn<Output>("output");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("PNG 1x") << Output::Png << 1;
+        QTest::newRow("PNG 2x") << Output::Png << 2;
+        QTest::newRow("PNG 4x") << Output::Png << 4;
+        QTest::newRow("SVG zoomed 4x") << Output::Svg << SvgZoom;
+        QTest::newRow("PDF saved") << Output::PdfSaved << 0;
+        QTest::newRow("PDF printed") << Output::PdfPrinted << 0;
+    }
+    // Rendered anew, the curve is as heavy beside the grid as on the screen, unbroken, and the
+    // envelope keeps its dashes.
+    void curveKeepsItsWeight()
+    {
+        QFETCH(Output, output);
+        QFETCH(int, scale);
+        FormFixture form;
+        form->Fall->Action(FallView::Command::EqualScale)->trigger();
+        form->Fall->Action(FallView::Command::Envelope)->trigger();
+        form.ClickSimulate();
+        Settle();
+        TChart &chart = *form->Chart1;
+        const QColor grid = ChartInspector(chart).AxisX()->gridLinePen().color();
+
+        const QImage screen = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        switch (output) {
+        case Output::Png:
+            image = QImage::fromData(Written(chart, ImageFormat::Png, scale), "PNG");
+            QCOMPARE(image.size(), chart.size() * scale);
+            break;
+        case Output::Svg: {
+            QSvgRenderer svg(Written(chart, ImageFormat::Svg, 1));
+            QVERIFY(svg.isValid());
+            image = QImage(chart.size() * scale, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            svg.render(&painter);
+            break;
+        }
+        case Output::PdfSaved: {
+            const QString path = dir.filePath(QStringLiteral("saved.pdf"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Written(chart, ImageFormat::Pdf, 1));
+            file.close();
+            image = Rasterised(path);
+            break;
+        }
+        case Output::PdfPrinted: {
+            const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            PrintChart(chart, printer);
+            image = Rasterised(path);
+            break;
+        }
+        }
+        image = image.convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const Grid screenGrid = MeasureGrid(screen, grid);
+        const Stroke onScreen = MeasureCurve(screen);
+        QVERIFY(screenGrid.thickness > 0 && screenGrid.spacing > 0 && onScreen.thickness > 0);
+
+        const Grid imageGrid = MeasureGrid(image, grid);
+        const Stroke stroke = MeasureCurve(image);
+        const double scaleSeen = imageGrid.spacing / screenGrid.spacing;
+        const QString seen =
+            QStringLiteral("curve %1 px, grid %2 px at %3x (screen: %4, %5), columns %6, rows "
+                           "%7, gaps %8/%9")
+                .arg(stroke.thickness)
+                .arg(imageGrid.thickness)
+                .arg(scaleSeen)
+                .arg(onScreen.thickness)
+                .arg(screenGrid.thickness)
+                .arg(stroke.columnsHeld)
+                .arg(stroke.rowsHeld)
+                .arg(stroke.columnGap)
+                .arg(stroke.rowGap);
+        // As heavy beside the grid as on the screen, and as the output's scale makes it.
+        QVERIFY2(stroke.thickness / imageGrid.thickness >=
+                     0.9 * onScreen.thickness / screenGrid.thickness,
+                 qPrintable(seen));
+        QVERIFY2(stroke.thickness >= 0.9 * scaleSeen * onScreen.thickness, qPrintable(seen));
+        QVERIFY2(stroke.columnsHeld >= 0.98 && stroke.rowsHeld >= 0.98, qPrintable(seen));
+        QVERIFY2(std::max(stroke.columnGap, stroke.rowGap) <= stroke.thickness, qPrintable(seen));
+        const Dashes dashes = MeasureDashes(image);
+        QVERIFY2(dashes.gaps >= 4 && dashes.held < 0.9,
+                 qPrintable(QStringLiteral("%1 gaps, %2 held").arg(dashes.gaps).arg(dashes.held)));
+    }
+};
+
+LADDER_TEST_MAIN(OutputTest)
+#include "tst_output.moc"
