@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/FontFamilies.h"
 #include "platform/TBevel.h"
+#include "views/FallColors.h"
 
 #include <QHeaderView>
 
@@ -13,9 +14,9 @@
 
 namespace {
 // The first and the second curve of a graph; the events are black dots on both.
-const QColor &FirstCurveColor = clBlue;
-const QColor &SecondCurveColor = clGreen;
-const QColor &EventColor = clBlack;
+const QColor &FirstCurveColor = RealFallColor;
+const QColor &SecondCurveColor = SecondFallCurveColor;
+const QColor &EventColor = FallEventColor;
 
 constexpr int GraphWidth = 380;
 constexpr int GraphHeight = 212;

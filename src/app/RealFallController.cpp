@@ -3,11 +3,11 @@
 #include "app/FallPlot.h"
 #include "core/Errors.h"
 #include "model/Ladder.h"
-#include "platform/Colors.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 #include "platform/chart/TPointSeries.h"
+#include "views/FallColors.h"
 #include "views/FallView.h"
 #include "views/RealFallFrames.h"
 
@@ -18,8 +18,8 @@
 
 namespace {
 // The real fall: its path in blue beside the red kinematic curve, the separation a black dot.
-const QColor &RealPathColor = clBlue;
-const QColor &SeparationColor = clBlack;
+const QColor &RealPathColor = RealFallColor;
+const QColor &SeparationColor = FallEventColor;
 } // namespace
 
 RealFallController::RealFallController(QWidget &form, TChart &chart, FallView &view)

@@ -1,11 +1,11 @@
 #include "views/FallView.h"
 
-#include "platform/Colors.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartPens.h"
 #include "platform/chart/TChart.h"
 #include "views/AnimationClock.h"
+#include "views/FallColors.h"
 #include "views/FallTexts.h"
 #include "views/LadderDrawing.h"
 #include "views/RealFallFrames.h"
@@ -22,7 +22,7 @@ namespace {
 // The traced curve is the series' red; the other paths are lighter and thinner, behind it.
 const QColor TracedColor(Qt::red);
 // The real fall's path so far, over its own thin line.
-const QColor &RealTracedColor = clBlue;
+const QColor &RealTracedColor = RealFallColor;
 constexpr double RealTracedWidth = 2;
 const QColor EveryStepColor(255, 170, 170);
 const QColor EnvelopeColor(0, 0, 160);
