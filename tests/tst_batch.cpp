@@ -1,16 +1,23 @@
 // The batch mode: options in, files, messages and exit statuses out, as typing the texts into
 // the window and clicking «Моделировать» would give.
+#include "FileFaults.h"
 #include "FormFixture.h"
 #include "app/BatchMode.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 struct Outcome
@@ -34,9 +41,12 @@ Outcome Run(const QStringList &options)
 // would take a comma; the folder is left again at the end.
 struct ScratchRun
 {
-    explicit ScratchRun(const QStringList &options)
+    // `setUp` makes the folder's files first.
+    explicit ScratchRun(const QStringList &options, const std::function<void()> &setUp = {})
     {
         QDir::setCurrent(folder.path());
+        if (setUp)
+            setUp();
         QLocale::setDefault(QLocale(QLocale::German));
         outcome = Run(options);
     }
@@ -47,6 +57,41 @@ struct ScratchRun
     Outcome outcome;
 };
 
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything in a folder and its subfolders, links as links, with each regular file's bytes.
+QMap<QString, QByteArray> Contents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            contents[name] = "-> " + QFile::encodeName(entry.symLinkTarget());
+        else if (entry.isDir())
+            contents[name] = "folder";
+        else if (entry.isFile())
+            contents[name] = ReadAll(entry.filePath());
+        else
+            contents[name] = "neither a file nor a folder";
+    }
+    return contents;
+}
+
 QList<QByteArray> Lines(const QString &path)
 {
     QFile file(path);
@@ -56,6 +101,9 @@ QList<QByteArray> Lines(const QString &path)
     lines.removeLast();
     return lines;
 }
+// An ordinary user's, for a run of the program that permissions stop even when the tests run as
+// root.
+constexpr uid_t NobodyId = 65534;
 } // namespace
 
 class TestBatch : public QObject
@@ -272,6 +320,366 @@ private slots:
             }
         }
         QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    }
+
+    // Two outputs that lead to one file, however it is named, are refused before anything is
+    // computed: the folder stays as it was, the earlier file byte for byte.
+    void oneFileTwiceRefused_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QStringList fall{"--fall"};
+        const auto both = [](const char *first, const char *second) {
+            return QStringList{"--fall", "--save-data", first, "--save-events", second};
+        };
+        const auto named = [](const char *first, const char *second, const char *name) {
+            return QStringLiteral("--%1 и --%2 называют один файл «%3».").arg(first, second, name);
+        };
+        QTest::newRow("same text")
+            << both("a.csv", "a.csv") << named("save-data", "save-events", "a.csv");
+        QTest::newRow("./") << both("a.csv", "./a.csv")
+                            << named("save-data", "save-events", "./a.csv");
+        QTest::newRow("..") << both("sub/../a.csv", "a.csv")
+                            << named("save-data", "save-events", "a.csv");
+        QTest::newRow("a link") << both("link.csv", "a.csv")
+                                << named("save-data", "save-events", "a.csv");
+        QTest::newRow("a link to a link") << both("link-to-link.csv", "sub/../link.csv")
+                                          << named("save-data", "save-events", "sub/../link.csv");
+        QTest::newRow("a hard link")
+            << both("a.csv", "hard.csv") << named("save-data", "save-events", "hard.csv");
+        QTest::newRow("a link to a file not yet there")
+            << both("new.csv", "dangling.csv") << named("save-data", "save-events", "dangling.csv");
+        QTest::newRow("data and image")
+            << QStringList{"--save-data", "i.png", "--save-image", "i.png"}
+            << named("save-data", "save-image", "i.png");
+        QTest::newRow("events and image, the data elsewhere")
+            << QStringList{"--fall",    "--save-data",  "d.csv",      "--save-events",
+                           "sub/i.svg", "--save-image", "sub/./i.svg"}
+            << named("save-events", "save-image", "sub/./i.svg");
+    }
+    void oneFileTwiceRefused()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QMap<QString, QByteArray> before;
+        const ScratchRun run(options, [&] {
+            WriteFile(QStringLiteral("a.csv"), "earlier\n");
+            QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+            QVERIFY(QFile::link(QStringLiteral("a.csv"), QStringLiteral("link.csv")));
+            QVERIFY(QFile::link(QStringLiteral("link.csv"), QStringLiteral("link-to-link.csv")));
+            QVERIFY(QFile::link(QStringLiteral("new.csv"), QStringLiteral("dangling.csv")));
+            QCOMPARE(::link("a.csv", "hard.csv"), 0);
+            before = Contents(QDir::currentPath());
+        });
+        QCOMPARE(run.outcome.status, 1);
+        QCOMPARE(run.outcome.err, message + u'\n');
+        QCOMPARE(Contents(run.folder.path()), before);
+    }
+
+    // A file that cannot take its name once others have taken theirs: they get the earlier
+    // files of their names back, or go where there were none; nothing is left beside them.
+    void laterCommitFails_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("folderInTheWay"); // else a read-only target, as an ordinary user
+        QTest::addColumn<QString>("message");
+        const QStringList three{"--fall",    "--save-data",  "a.csv",    "--save-events",
+                                "sub/e.csv", "--save-image", "sub/b.svg"};
+        QTest::newRow("read-only target")
+            << three << false << "Не удалось сохранить файл «sub/b.svg»: Нет прав на запись.";
+        QTest::newRow("a folder in the way of the last")
+            << three << true << "Не удалось сохранить файл «sub/b.svg»: Это папка.";
+        QTest::newRow("a folder in the way of the second")
+            << QStringList{"--fall",    "--save-data",  "a.csv",    "--save-events",
+                           "sub/b.svg", "--save-image", "sub/c.png"}
+            << true << "Не удалось сохранить файл «sub/b.svg»: Это папка.";
+    }
+    void laterCommitFails()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, folderInTheWay);
+        QFETCH(QString, message);
+        QMap<QString, QByteArray> before;
+        const auto setUp = [&] {
+            // a.csv is there before, sub/e.csv and sub/c.png are new.
+            WriteFile(QStringLiteral("a.csv"), "earlier a\n");
+            QCOMPARE(chmod("a.csv", 0666), 0);
+            QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+            WriteFile(QStringLiteral("sub/b.svg"), "earlier b\n");
+            QVERIFY(QFile::setPermissions(QStringLiteral("sub/b.svg"),
+                                          QFileDevice::ReadOwner | QFileDevice::ReadOther));
+            for (const char *folder : {".", "sub"})
+                QCOMPARE(chmod(folder, 0777), 0);
+            before = Contents(QDir::currentPath());
+        };
+        if (folderInTheWay) {
+            // Once the files before it have taken their names, sub/b.svg is a folder of a file.
+            SafeFileSet::SetCommitHook([](const QString &path) {
+                if (path != u"sub/b.svg")
+                    return;
+                QFile::remove(path);
+                QDir().mkpath(QStringLiteral("sub/b.svg/in"));
+            });
+            const ScratchRun run(options, setUp);
+            SafeFileSet::SetCommitHook({});
+            QCOMPARE(run.outcome.status, 1);
+            QCOMPARE(run.outcome.err, message + u'\n');
+            QVERIFY(QDir(QStringLiteral("sub/b.svg")).removeRecursively());
+            WriteFile(QStringLiteral("sub/b.svg"), "earlier b\n");
+            QVERIFY(QFile::setPermissions(QStringLiteral("sub/b.svg"),
+                                          QFileDevice::ReadOwner | QFileDevice::ReadOther));
+            QCOMPARE(Contents(run.folder.path()), before);
+        } else {
+            // The program itself as an ordinary user, whom the permissions stop.
+            QTemporaryDir folder;
+            QDir::setCurrent(folder.path());
+            setUp();
+            QProcess ladder;
+            ladder.setWorkingDirectory(folder.path());
+            ladder.setChildProcessModifier([] {
+                if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
+                    _exit(99);
+            });
+            ladder.start(QStringLiteral(LADDER_BINARY), options);
+            QVERIFY(ladder.waitForFinished(60000));
+            QDir::setCurrent(QDir::tempPath());
+            QCOMPARE(ladder.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(ladder.readAllStandardError()), message + u'\n');
+            QCOMPARE(Contents(folder.path()), before);
+        }
+    }
+
+    // A fault of the device while a file is written: past a file-size limit (the program run
+    // with RLIMIT_FSIZE) or a device of a fixed room (ENOSPC), halfway or at the last byte. The
+    // earlier file stays byte for byte, nothing is left beside it, status 1 and one line on
+    // stderr: the file and the reason.
+    void deviceFaultsKeepTheEarlierFile_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("sizeLimit"); // else a device of a fixed room
+        QTest::addColumn<int>(
+            "ofWhole"); // the room in 1/1000 of the whole file, -1: all but a byte
+        const QList<QStringList> outputs{{"--save-data", "old.csv"},
+                                         {"--fall", "--save-data", "old.csv"},
+                                         {"--fall", "--save-events", "old.csv"},
+                                         {"--save-image", "old.png"},
+                                         {"--save-image", "old.svg"},
+                                         {"--save-image", "old.pdf"}};
+        for (const QStringList &options : outputs) {
+            const QByteArray name = options.join(u' ').toUtf8();
+            QTest::addRow("%s, size limit 0", name.constData()) << options << true << 0;
+            QTest::addRow("%s, size limit halfway", name.constData()) << options << true << 500;
+            QTest::addRow("%s, no room", name.constData()) << options << false << 0;
+            QTest::addRow("%s, no room halfway", name.constData()) << options << false << 500;
+            QTest::addRow("%s, no room for the last byte", name.constData())
+                << options << false << -1;
+        }
+    }
+    void deviceFaultsKeepTheEarlierFile()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, sizeLimit);
+        QFETCH(int, ofWhole);
+        const QString name = options.back();
+        qint64 whole = 0;
+        {
+            const ScratchRun run(options);
+            QCOMPARE(run.outcome.status, 0);
+            whole = QFileInfo(name).size();
+        }
+        QVERIFY(whole > 200);
+        const qint64 room = ofWhole < 0 ? whole - 1 : whole * ofWhole / 1000;
+        const QByteArray earlier = QByteArray("earlier\n").repeated(500);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath(name), earlier);
+        QString err;
+        int status = 0;
+        if (sizeLimit) {
+            QProcess ladder;
+            ladder.setWorkingDirectory(folder.path());
+            ladder.setChildProcessModifier([room] { FileSizeLimit::InChild(rlim_t(room)); });
+            ladder.start(QStringLiteral(LADDER_BINARY), options);
+            QVERIFY(ladder.waitForFinished(60000));
+            QCOMPARE(ladder.exitStatus(), QProcess::NormalExit);
+            status = ladder.exitCode();
+            err = QString::fromUtf8(ladder.readAllStandardError());
+        } else {
+            const FixedRoom device(room);
+            QDir::setCurrent(folder.path());
+            const Outcome outcome = Run(options);
+            QDir::setCurrent(QDir::tempPath());
+            status = outcome.status;
+            err = outcome.err;
+        }
+        QCOMPARE(status, 1);
+        QCOMPARE(err, QStringLiteral("Не удалось сохранить файл «%1»: %2.\n")
+                          .arg(name, sizeLimit ? QStringLiteral("Файл больше, чем позволено")
+                                               : QStringLiteral("Нет места на диске")));
+        QCOMPARE(Contents(folder.path()), (QMap<QString, QByteArray>{{name, earlier}}));
+    }
+
+    // A name that cannot be written as given is refused before anything is computed, with
+    // nothing changed: an empty one, one without bytes of its own in the file names' encoding,
+    // and a target that is not a regular file, which would have been replaced by one.
+    void namesRefused_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        for (const char *option : {"save-data", "save-events", "save-image"})
+            QTest::addRow("--%s ''", option)
+                << QStringList{"--fall", QStringLiteral("--") + QLatin1String(option), ""}
+                << QStringLiteral("--%1: пустое имя файла.").arg(QLatin1String(option));
+        QTest::newRow("--save-data=")
+            << QStringList{"--save-data="} << "--save-data: пустое имя файла.";
+        const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral(".csv");
+        QTest::newRow("an unpaired surrogate")
+            << QStringList{"--save-data", lone}
+            << QStringLiteral("Не удалось сохранить файл «%1»: Имя нельзя записать в кодировке "
+                              "имён файлов.")
+                   .arg(lone);
+        const auto notRegular = [](const char *name) {
+            return QStringLiteral("Не удалось сохранить файл «%1»: Это не обычный файл.")
+                .arg(QLatin1String(name));
+        };
+        QTest::newRow("a FIFO") << QStringList{"--save-data", "fifo"} << notRegular("fifo");
+        QTest::newRow("a link to itself")
+            << QStringList{"--save-image", "loop.png"} << notRegular("loop.png");
+        QTest::newRow("a link to a FIFO, the other file good")
+            << QStringList{"--fall", "--save-data", "good.csv", "--save-events", "to-fifo"}
+            << notRegular("to-fifo");
+        QTest::newRow("a folder") << QStringList{"--save-image", "folder.svg"}
+                                  << "Не удалось сохранить файл «folder.svg»: Это папка.";
+    }
+    void namesRefused()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QMap<QString, QByteArray> before;
+        const ScratchRun run(options, [&] {
+            QCOMPARE(mkfifo("fifo", 0600), 0);
+            QVERIFY(QFile::link(QStringLiteral("fifo"), QStringLiteral("to-fifo")));
+            QVERIFY(QFile::link(QStringLiteral("loop.png"), QStringLiteral("loop.png")));
+            QVERIFY(QDir().mkdir(QStringLiteral("folder.svg")));
+            before = Contents(QDir::currentPath());
+        });
+        QCOMPARE(run.outcome.status, 1);
+        QCOMPARE(run.outcome.err, message + u'\n');
+        QCOMPARE(Contents(run.folder.path()), before);
+        QVERIFY(QFileInfo(run.folder.filePath(QStringLiteral("fifo"))).isFile() == false);
+    }
+
+    // The program's arguments are bytes: a name that does not read back to the same bytes is
+    // refused, never written under another name.
+    void bytesOfANameTakenAsGiven()
+    {
+        QTemporaryDir folder;
+        QProcess shell;
+        shell.setWorkingDirectory(folder.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {"-c", R"sh(exec "$0" --save-data "$(printf 'a\377.csv')")sh", LADDER_BINARY});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 1);
+        QCOMPARE(shell.readAllStandardError(),
+                 QStringLiteral("Аргумент «a\uFFFD.csv» не в кодировке имён файлов.\n").toUtf8());
+        QCOMPARE(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+        // A name in UTF-8 is written under its own bytes.
+        shell.start(
+            QStringLiteral("/bin/sh"),
+            {"-c", R"sh(exec "$0" --save-data "$(printf '\320\264.csv')")sh", LADDER_BINARY});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"д.csv"});
+    }
+
+    // The batch mode is chosen by its own options: a file, the help, the version. Qt's own
+    // options and the input options alone open the window.
+    void chosenMode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("-style fusion") << QStringList{"-style", "fusion"} << false;
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << false;
+        QTest::newRow("-geometry") << QStringList{"-geometry", "640x480+10+10"} << false;
+        // Whose letters hold those of -h and -v.
+        QTest::newRow("-reverse") << QStringList{"-reverse"} << false;
+        QTest::newRow("-stylesheet") << QStringList{"-stylesheet", "a.qss"} << false;
+        QTest::newRow("an input") << QStringList{"--tilt", "10"} << false;
+        QTest::newRow("--fall") << QStringList{"--fall", "--mu-floor", "0.2"} << false;
+        QTest::newRow("an unknown option") << QStringList{"--colour", "red"} << false;
+        QTest::newRow("a file") << QStringList{"--save-data", "a.csv"} << true;
+        QTest::newRow("a file, =") << QStringList{"--save-image=a.png"} << true;
+        QTest::newRow("a file and Qt's options")
+            << QStringList{"-style", "fusion", "--tilt", "10", "--save-image", "a.png"} << true;
+        QTest::newRow("a file without its name") << QStringList{"--save-events"} << true;
+        for (const char *option : {"--help", "-h", "-?", "--help-all", "--version", "-v"})
+            QTest::newRow(option) << QStringList{option} << true;
+    }
+    void chosenMode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, batch);
+        std::vector<QByteArray> bytes{"ladder"};
+        for (const QString &argument : arguments)
+            bytes.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &argument : bytes)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        QCOMPARE(IsBatchMode(int(bytes.size()), argv.data()), batch);
+    }
+
+    // The input options without a file: the window with their texts typed in, with the
+    // locale's separator, and with --fall simulated with the real fall beside the curve.
+    // Options that cannot be taken end the program with their message.
+    void windowWithOptions()
+    {
+        QLocale::setDefault(QLocale(QLocale::German));
+        {
+            FormFixture form;
+            const QString tilt = form->Edit3->Text();
+            QString message;
+            QTextStream err(&message);
+            QCOMPARE(OpenWithOptions({"ladder", "--tilt", "12.5", "--steps", "8"}, *form, err),
+                     std::nullopt);
+            QCOMPARE(form->Edit3->Text(), tilt);
+            QApplication::processEvents();
+            QCOMPARE(form->Edit3->Text(), QStringLiteral("12,5"));
+            QCOMPARE(form->Edit2->Text(), QStringLiteral("8"));
+            QCOMPARE(form->RealFallAction->isChecked(), false);
+            QCOMPARE(form.TakeErrors(), QStringList());
+            QCOMPARE(message, QString());
+        }
+        {
+            FormFixture form;
+            QString message;
+            QTextStream err(&message);
+            QCOMPARE(OpenWithOptions({"ladder", "--fall", "--tilt", "40", "--gravity", "1.62"},
+                                     *form, err),
+                     std::nullopt);
+            QApplication::processEvents();
+            QCOMPARE(form.TakeErrors(), QStringList());
+            QVERIFY(form->RealFallAction->isChecked());
+            QVERIFY(form->Series1->Count() > 40);
+            QCOMPARE(form->Series1->XValue(0), 2 * std::sin(40 * 3.141593 / 180) * 0.3);
+            QVERIFY(form->RealFall().PathSeries() && form->RealFall().PathSeries()->Count() > 10);
+            QCOMPARE(form->FallWindow().GravityEdit->Text(), QStringLiteral("1,62"));
+        }
+        for (const auto &[options, expected] :
+             {std::pair{QStringList{"--colour", "red"}, "Unknown option 'colour'.\n"},
+              {QStringList{"--tilt", "10", "out.csv"}, "Лишний аргумент «out.csv».\n"},
+              {QStringList{"--size", "300x200"}, "--size: только с --save-image.\n"},
+              {QStringList{"--gravity", "1"}, "--gravity: только с --fall.\n"}}) {
+            FormFixture form;
+            QString message;
+            QTextStream err(&message);
+            QCOMPARE(OpenWithOptions(QStringList{"ladder"} + options, *form, err), 1);
+            err.flush();
+            QCOMPARE(message, QString::fromUtf8(expected));
+        }
     }
 
     // The same fields and click in the window give the same points as the batch mode's file.

@@ -1,6 +1,7 @@
 // The chart's files and printing from the window: each format written and read back, the CSV
 // with each point's tilt, the failures, the commands' shortcuts, menu and icon strip.
 #include "ChartFixture.h"
+#include "FileFaults.h"
 #include "FormFixture.h"
 #include "platform/SaveDialog.h"
 #include "platform/chart/ChartCommands.h"
@@ -27,14 +28,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <sys/fsuid.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <csignal>
+#include <optional>
 #include <set>
 
 namespace {
@@ -133,45 +133,6 @@ QSet<QPoint> RedPixels(const QImage &image)
     return red;
 }
 
-// Keeps files from growing past `bytes`, for root too; a write beyond fails with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
-// While it lives, this thread meets file permissions as an ordinary user does, even when the
-// test runs as root, whom a read-only folder would not stop.
-class OrdinaryUserFiles
-{
-public:
-    OrdinaryUserFiles() : previous_(geteuid() == 0 ? setfsuid(NobodyId) : -1) {}
-    ~OrdinaryUserFiles()
-    {
-        if (previous_ >= 0)
-            setfsuid(previous_);
-    }
-
-private:
-    static constexpr uid_t NobodyId = 65534;
-    int previous_;
-};
 } // namespace
 
 class TestFiles : public QObject
@@ -357,6 +318,9 @@ private slots:
             << "read-only/chart.png" << true << "Нет прав на запись";
         QTest::newRow("read-only folder, data")
             << "read-only/points.csv" << false << "Нет прав на запись";
+        QTest::newRow("a FIFO") << "fifo.csv" << false << "Это не обычный файл";
+        QTest::newRow("a link to itself") << "loop.png" << true << "Это не обычный файл";
+        QTest::newRow("a folder") << "folder.csv" << false << "Это папка";
     }
     void failedSaveNamesFileAndReason()
     {
@@ -367,6 +331,12 @@ private slots:
         form.ClickSimulate();
         SaveAnswers answers;
         QFile(answers.folder.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+        QCOMPARE(
+            mkfifo(QFile::encodeName(answers.folder.filePath(QStringLiteral("fifo.csv"))), 0600),
+            0);
+        QVERIFY(QDir(answers.folder.path()).mkdir(QStringLiteral("folder.csv")));
+        QVERIFY(QFile::link(QStringLiteral("loop.png"),
+                            answers.folder.filePath(QStringLiteral("loop.png"))));
         // A file of that name in the read-only folder, from before, stays as it was.
         const QString readOnly = answers.folder.filePath(QStringLiteral("read-only"));
         QVERIFY(QDir().mkdir(readOnly));
@@ -397,6 +367,11 @@ private slots:
         QVERIFY2(errors.front().contains(reason), qPrintable(errors.front()));
         QCOMPARE(QDir(answers.folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"file"});
+        // The FIFO and the link are what they were.
+        QCOMPARE(QDir(answers.folder.path())
+                     .entryList(QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"fifo.csv", "loop.png"}));
+        QVERIFY(QFileInfo(answers.folder.filePath(QStringLiteral("loop.png"))).isSymLink());
         const QStringList left = QDir(readOnly).entryList(QDir::Files | QDir::Hidden);
         if (QFileInfo(earlier).absolutePath() == readOnly) {
             QCOMPARE(left, QStringList{QFileInfo(earlier).fileName()});
@@ -406,33 +381,84 @@ private slots:
         }
     }
 
-    // A save that fails halfway, as on a full disk, leaves the earlier file as it was.
+    // A save that fails halfway or at its last byte, as on a full disk or past a file-size
+    // limit, leaves the earlier file as it was, byte for byte, with nothing beside it, and says
+    // why in one box. The size it fails at is a part of what a save of the same chart writes.
+    void failedWriteKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sizeLimit"); // else a device of a fixed room
+        QTest::addColumn<int>(
+            "ofWhole"); // the room in 1/1000 of the whole file, -1: all but a byte
+        QTest::addColumn<QString>("reason");
+        const QString data = QStringLiteral("Сохранить данные…");
+        const QString image = QStringLiteral("Сохранить изображение…");
+        const QString tooLarge = QStringLiteral("Файл больше, чем позволено");
+        const QString full = QStringLiteral("Нет места на диске");
+        QTest::newRow("data, size limit 0") << data << 0 << "points.csv" << true << 0 << tooLarge;
+        QTest::newRow("data, size limit halfway")
+            << data << 0 << "points.csv" << true << 500 << tooLarge;
+        QTest::newRow("data, no room") << data << 0 << "points.csv" << false << 0 << full;
+        QTest::newRow("data, no room for the last byte")
+            << data << 0 << "points.csv" << false << -1 << full;
+        for (const auto &[type, name] :
+             {std::pair{1, "chart.png"}, {3, "chart.svg"}, {4, "chart.pdf"}}) {
+            QTest::addRow("%s, size limit halfway", name)
+                << image << type << name << true << 500 << tooLarge;
+            QTest::addRow("%s, no room halfway", name)
+                << image << type << name << false << 500 << full;
+            QTest::addRow("%s, no room for the last byte", name)
+                << image << type << name << false << -1 << full;
+        }
+    }
     void failedWriteKeepsTheEarlierFile()
     {
+        QFETCH(QString, command);
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(bool, sizeLimit);
+        QFETCH(int, ofWhole);
+        QFETCH(QString, reason);
         FormFixture form;
         form.Retype(form->Edit4, QStringLiteral("0.01"));
         form.ClickSimulate();
         SaveAnswers answers;
-        answers.name = QStringLiteral("points.csv");
-        const QString path = answers.folder.filePath(answers.name);
+        answers.type = type;
+        answers.name = QStringLiteral("whole-") + name;
+        Command(*form->Chart1, command)->trigger();
+        QCOMPARE(form.TakeErrors(), QStringList());
+        const qint64 whole = QFileInfo(answers.folder.filePath(answers.name)).size();
+        QVERIFY(whole > 1000);
+        QVERIFY(QFile::remove(answers.folder.filePath(answers.name)));
+
+        answers.name = name;
+        const QString path = answers.folder.filePath(name);
+        const QByteArray earlier = QByteArray("earlier\n").repeated(1000);
         {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier\n");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
         }
+        const qint64 room = ofWhole < 0 ? whole - 1 : whole * ofWhole / 1000;
         {
-            const FileSizeLimit limit(4096);
-            Command(*form->Chart1, QStringLiteral("Сохранить данные…"))->trigger();
+            std::optional<FileSizeLimit> limit;
+            std::optional<FixedRoom> device;
+            if (sizeLimit)
+                limit.emplace(room);
+            else
+                device.emplace(room);
+            Command(*form->Chart1, command)->trigger();
         }
         const QStringList errors = form.TakeErrors();
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.front().contains(QDir::toNativeSeparators(path)),
-                 qPrintable(errors.front()));
-        QVERIFY2(errors.front().contains(QStringLiteral("Файл больше, чем позволено")),
-                 qPrintable(errors.front()));
-        QCOMPARE(ReadAll(path), QByteArray("earlier\n"));
-        QCOMPARE(QDir(answers.folder.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{answers.name});
+        QCOMPARE(errors, QStringList{QStringLiteral("Не удалось сохранить файл «%1»: %2.")
+                                         .arg(QDir::toNativeSeparators(path), reason)});
+        QCOMPARE(ReadAll(path), earlier);
+        QCOMPARE(
+            QDir(answers.folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{name});
     }
 
     // The next dialog opens where the last file went; a cancel changes nothing.

@@ -155,7 +155,8 @@ public:
             if (parser_.isSet(*option))
                 return true;
         }
-        return parser_.isSet(HelpAll);
+        // Which the long options' reading does not take for the help's short name.
+        return parser_.isSet(HelpAll) || arguments.contains(QStringLiteral("-?"));
     }
 
     int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
