@@ -198,7 +198,7 @@ public:
         QTimer::singleShot(0, &form, [this, &form] {
             Application->Guard([&] {
                 if (parser_.isSet(fall_)) {
-                    Simulate(form);
+                    Simulate(form, false);
                 } else {
                     Type(form);
                 }
@@ -275,12 +275,13 @@ private:
     static QString Localized(QString text) { return text.replace(u'.', DecimalSeparator()); }
 
     // The texts typed and «Моделировать» clicked; with --fall the real fall under the options'
-    // conditions beside the curve.
-    TFallWindow *Simulate(TForm1 &form) const
+    // conditions beside the curve. A fall the model refuses fails the batch mode; the window says
+    // why in its own place.
+    TFallWindow *Simulate(TForm1 &form, bool refusalFails) const
     {
         Type(form);
         form.Button1Click(form.Button1);
-        return parser_.isSet(fall_) ? &RunFall(form) : nullptr;
+        return parser_.isSet(fall_) ? &RunFall(form, refusalFails) : nullptr;
     }
 
     void Write()
@@ -306,7 +307,7 @@ private:
         if (chart.width() * scale > MaxImageSide || chart.height() * scale > MaxImageSide)
             throw EError(
                 QStringLiteral("Изображение больше %1 пикселей по стороне").arg(MaxImageSide));
-        TFallWindow *fallWindow = Simulate(form);
+        TFallWindow *fallWindow = Simulate(form, true);
         chart.Refresh();
         QApplication::processEvents();
 
@@ -335,7 +336,7 @@ private:
 
     // The real fall of the form's ladder under the options' conditions, typed into the fields
     // of its window and calculated, as a user does; the real path beside the curve.
-    TFallWindow &RunFall(TForm1 &form) const
+    TFallWindow &RunFall(TForm1 &form, bool refusalFails) const
     {
         TFallWindow &window = form.FallWindow();
         for (const FallFieldOption &field : fallFields_) {
@@ -348,8 +349,8 @@ private:
             form.RealFallAction->setChecked(true);
         }
         window.CalculateButtonClick(window.CalculateButton);
-        // The window says in words why it shows no fall; here that is the failure.
-        if (!window.Refusal().isEmpty())
+        // The window says in words why it shows no fall; without a window that is the failure.
+        if (!window.Refusal().isEmpty() && refusalFails)
             throw EError(window.Refusal());
         return window;
     }
