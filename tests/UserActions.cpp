@@ -2,6 +2,7 @@
 
 #include "TickCheck.h"
 
+#include "app/InputFields.h"
 #include "app/Unit1.h"
 #include "core/NumberText.h"
 #include "platform/SaveDialog.h"
@@ -31,14 +32,22 @@
 
 namespace {
 
-const char *const FieldNames[FieldCount] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6"};
-// The step count and the step number hold integers, the others floats.
-constexpr int CountField = 1;
-constexpr int NumberField = 4;
-bool IsIntegerField(int field)
+const InputField &Row(int field)
 {
-    return field == CountField || field == NumberField;
+    return *TypedFields()[static_cast<std::size_t>(field)];
 }
+
+// The field with this correction: the step count's and the step number's.
+int FieldCorrected(FieldCorrection correction)
+{
+    for (int field = 0; field < FieldCount(); ++field) {
+        if (Row(field).correction == correction)
+            return field;
+    }
+    qFatal("no input field with that correction");
+}
+const int CountField = FieldCorrected(FieldCorrection::Count);
+const int NumberField = FieldCorrected(FieldCorrection::BoundByCount);
 
 const QString FloatSuffix = QStringLiteral("' is not a valid floating point value.");
 const QString IntegerSuffix = QStringLiteral("' is not a valid integer value.");
@@ -339,6 +348,11 @@ QString Escaped(const QString &text)
 const int MenuCommandCount = int(std::size(MenuCommands));
 const int StripCommandCount = int(std::size(StripCommands));
 
+int FieldCount()
+{
+    return static_cast<int>(TypedFields().size());
+}
+
 QByteArray ByteSource::Bytes(int count)
 {
     QByteArray bytes;
@@ -356,7 +370,7 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
 {
     const uint8_t op = source.Byte();
     UserAction action;
-    action.field = (op >> 4) % FieldCount;
+    action.field = (op >> 4) % FieldCount();
     switch (op % 16) {
     case 0:
     case 1:
@@ -444,7 +458,7 @@ UserAction DecodeAction(ByteSource &source, QChar separator)
         action.where = UserAction::OverAll;
         break;
     }
-    action.text = DecodeText(source, separator, IsIntegerField(action.field));
+    action.text = DecodeText(source, separator, Row(action.field).TakesInteger());
     return action;
 }
 
@@ -478,7 +492,7 @@ QString Describe(const UserAction &action)
     default:
         break;
     }
-    out += u' ' + QLatin1String(FieldNames[action.field]);
+    out += u' ' + QLatin1String(Row(action.field).editName);
     switch (action.kind) {
     case UserAction::Type:
     case UserAction::Paste:
@@ -497,8 +511,8 @@ QString Describe(const UserAction &action)
 }
 
 WindowSession::WindowSession(int sweepBudget)
-    : sweepBudget_(sweepBudget), scratch_(std::make_unique<QTemporaryDir>()),
-      dialogCloser_(std::make_unique<QTimer>())
+    : sweepBudget_(sweepBudget), emitted_(FieldCount()), lastChangeMessages_(FieldCount()),
+      scratch_(std::make_unique<QTemporaryDir>()), dialogCloser_(std::make_unique<QTimer>())
 {
     Application->SetErrorHandler(
         [this](const QString &, const QString &text) { messages_ << text; });
@@ -510,7 +524,7 @@ WindowSession::WindowSession(int sweepBudget)
     dialogCloser_->start(5);
     form_ = std::make_unique<TForm1>();
     countAtNumberChange_ = form_->Edit2->Text();
-    for (int field = 0; field < FieldCount; ++field) {
+    for (int field = 0; field < FieldCount(); ++field) {
         TEdit *edit = Field(field);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [this, field](const QString &text) {
             emitted_[field] << text;
@@ -541,9 +555,7 @@ void WindowSession::AnswerSaveDialogs()
 
 TEdit *WindowSession::Field(int index) const
 {
-    TEdit *const fields[FieldCount] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4,
-                                       form_->Edit6};
-    return fields[index];
+    return form_.get()->*Row(index).edit;
 }
 
 QString WindowSession::Perform(const UserAction &action)
@@ -739,8 +751,8 @@ QString WindowSession::CheckMessages(const UserAction &action) const
     // The texts a conversion message may quote: those the edited field took on (and, for the
     // step number, the count it is held to), or for the read-in every field as it stands.
     QStringList floatTexts, integerTexts;
-    for (int field = 0; field < FieldCount; ++field) {
-        QStringList &texts = IsIntegerField(field) ? integerTexts : floatTexts;
+    for (int field = 0; field < FieldCount(); ++field) {
+        QStringList &texts = Row(field).TakesInteger() ? integerTexts : floatTexts;
         if (simulate || (action.field == NumberField && field == CountField))
             texts << Field(field)->Text();
         else if (field == action.field)
@@ -870,20 +882,24 @@ QString WindowSession::CheckSaved() const
 
 QString WindowSession::CheckFields()
 {
-    for (int field = 0; field < FieldCount; ++field) {
+    for (int field = 0; field < FieldCount(); ++field) {
         if (!emitted_[field].isEmpty())
             lastChangeMessages_[field] = messages_;
     }
     if (!emitted_[NumberField].isEmpty())
         countAtNumberChange_ = Field(CountField)->Text();
 
-    for (int field = 0; field < FieldCount; ++field) {
+    for (int field = 0; field < FieldCount(); ++field) {
         const QString text = Field(field)->Text();
         const QStringList &raised = lastChangeMessages_[field];
         bool holds = true;
-        if (field == CountField) {
+        switch (Row(field).correction) {
+        case FieldCorrection::None:
+            break;
+        case FieldCorrection::Count:
             holds = IsPlainCount(text) || raised.contains(Quote(text, IntegerSuffix));
-        } else if (field == NumberField) {
+            break;
+        case FieldCorrection::BoundByCount: {
             // Held at the count as it stood when the number last changed, unless that failed
             // on either text.
             QString quoted;
@@ -893,17 +909,22 @@ QString WindowSession::CheckFields()
                         : std::any_of(raised.begin(), raised.end(), [&](const QString &message) {
                               return Quoted(message, IntegerSuffix, quoted);
                           });
-        } else if (!raised.contains(Quote(text, FloatSuffix))) {
-            // A float field corrects a negative value; anything else stays as typed.
+            break;
+        }
+        case FieldCorrection::RealSign:
+            // A negative value is corrected; anything else stays as typed.
+            if (raised.contains(Quote(text, FloatSuffix)))
+                break;
             try {
                 holds = !(StrToFloat(text) < 0);
             } catch (const EConvertError &) {
                 holds = false;
             }
+            break;
         }
         if (!holds)
             return QStringLiteral("%1 holds %2 (Edit2 %3) after changes that raised [%4]")
-                .arg(QLatin1String(FieldNames[field]), Escaped(text),
+                .arg(QLatin1String(Row(field).editName), Escaped(text),
                      Escaped(Field(CountField)->Text()), raised.join(QStringLiteral(" | ")));
     }
     return {};

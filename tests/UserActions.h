@@ -10,10 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTemporaryDir;
 class QTimer;
@@ -38,8 +38,8 @@ private:
     size_t position_ = 0;
 };
 
-// The five fields a user edits: Edit1 to Edit4 and Edit6.
-constexpr int FieldCount = 5;
+// The fields a user edits, in the window's order (TypedFields()).
+int FieldCount();
 
 struct UserAction
 {
@@ -137,10 +137,10 @@ private:
     QStringList history_;
     QStringList messages_;
     // The texts each field took on during the action.
-    std::array<QStringList, FieldCount> emitted_;
+    std::vector<QStringList> emitted_;
     int changes_ = 0;
     // Per field: the messages of the last action that changed its text.
-    std::array<QStringList, FieldCount> lastChangeMessages_;
+    std::vector<QStringList> lastChangeMessages_;
     // The step count's text when the step number last changed.
     QString countAtNumberChange_;
     // Where the saves go, and the file the last save dialog was answered with.

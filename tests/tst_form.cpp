@@ -1,5 +1,6 @@
 // The window as a user meets it: start-up, the Simulate command, the trajectory and its errors.
 #include "FormFixture.h"
+#include "app/InputFields.h"
 #include "core/NumberText.h"
 #include "platform/chart/ChartInspector.h"
 
@@ -21,10 +22,9 @@
 namespace {
 const QString Refusal = QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек.");
 
-struct Inputs
-{
-    QString length, count, start, step, number;
-};
+// The texts of the fields a user types into, in the window's order: length, count, start, step,
+// number.
+using Inputs = QStringList;
 
 // The 80 bits of the value, not the padding around them.
 bool SameBits(Extended a, Extended b)
@@ -54,18 +54,16 @@ quint64 Digest(std::span<const QPointF> points)
     return digest;
 }
 } // namespace
-Q_DECLARE_METATYPE(Inputs)
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
 // Puts texts into the fields as a paste would, each running its change handler.
 void Enter(TForm1 &form, const Inputs &inputs)
 {
-    form.Edit1->setText(inputs.length);
-    form.Edit2->setText(inputs.count);
-    form.Edit3->setText(inputs.start);
-    form.Edit4->setText(inputs.step);
-    form.Edit6->setText(inputs.number);
+    const std::span<const InputField *const> fields = TypedFields();
+    QCOMPARE(inputs.size(), qsizetype(fields.size()));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        (form.*fields[i]->edit)->setText(inputs[qsizetype(i)]);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/BatchMode.h"
 
 #include "app/FallCsv.h"
+#include "app/InputFields.h"
 #include "app/Unit1.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
@@ -57,6 +58,19 @@ struct FallFieldOption
     TEdit *TFallWindow::*field;
 };
 
+// The options of the window's fields, from their table, in its order.
+std::vector<FieldOption> FieldOptions()
+{
+    std::vector<FieldOption> options;
+    for (const InputField *field : TypedFields()) {
+        if (field->option)
+            options.push_back(
+                {{QLatin1String(field->option), OptionHelp(*field), QStringLiteral("ТЕКСТ")},
+                 field->edit});
+    }
+    return options;
+}
+
 QSize ParseSize(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
@@ -83,21 +97,7 @@ class Batch
 
 public:
     Batch()
-        : fields_{{{QStringLiteral("length"), QStringLiteral("Длина лестницы."),
-                    QStringLiteral("ТЕКСТ")},
-                   &TForm1::Edit1},
-                  {{QStringLiteral("steps"), QStringLiteral("Количество ступенек."),
-                    QStringLiteral("ТЕКСТ")},
-                   &TForm1::Edit2},
-                  {{QStringLiteral("tilt"), QStringLiteral("Начальный угол наклона, градусы."),
-                    QStringLiteral("ТЕКСТ")},
-                   &TForm1::Edit3},
-                  {{QStringLiteral("tilt-step"), QStringLiteral("Шаг изменения угла, градусы."),
-                    QStringLiteral("ТЕКСТ")},
-                   &TForm1::Edit4},
-                  {{QStringLiteral("step"), QStringLiteral("Номер ступеньки."),
-                    QStringLiteral("ТЕКСТ")},
-                   &TForm1::Edit6}},
+        : fields_(FieldOptions()),
           fallFields_{{{QStringLiteral("mu-wall"),
                         QStringLiteral("С --fall: коэффициент трения о стену (по умолчанию 0)."),
                         QStringLiteral("ТЕКСТ")},
@@ -361,7 +361,7 @@ private:
     QCommandLineParser parser_;
     const QCommandLineOption help_ = parser_.addHelpOption();
     const QCommandLineOption version_ = parser_.addVersionOption();
-    const FieldOption fields_[5];
+    const std::vector<FieldOption> fields_;
     const FallFieldOption fallFields_[3];
     const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_;
 };

@@ -124,8 +124,8 @@ void TFallWindow::BuildLayout()
     setFont(formFont);
     SetOuterSize({990, 700});
 
-    Place<TBevel>(this, "ConditionsBevel", {8, 8, 200, 180});
-    auto *heading = Place<TLabel>(this, "ConditionsHeading", {16, 18, 0, 0});
+    Place<TBevel>("ConditionsBevel", {8, 8, 200, 180});
+    auto *heading = Place<TLabel>("ConditionsHeading", {16, 18, 0, 0});
     heading->setFont(Bold(formFont));
     heading->SetCaption(QStringLiteral("Трение и тяжесть"));
     WallFrictionLabel = FieldLabel(this, "WallFrictionLabel", 48, QStringLiteral("μ о стену"));
@@ -137,7 +137,7 @@ void TFallWindow::BuildLayout()
     FloorFrictionEdit =
         FieldEdit(this, "FloorFrictionEdit", 76, FloorFrictionLabel, start.floorFriction);
     GravityEdit = FieldEdit(this, "GravityEdit", 108, GravityLabel, start.gravity);
-    CalculateButton = Place<TButton>(this, "CalculateButton", {48, 144, 113, 30});
+    CalculateButton = Place<TButton>("CalculateButton", {48, 144, 113, 30});
     CalculateButton->SetCaption(QStringLiteral("Рассчитать"));
     CalculateButton->setFont(Bold(formFont));
     FallLabel = TextLabel(this, "FallLabel", 200, 96);
@@ -169,10 +169,10 @@ void TFallWindow::BuildLayout()
     EnergyChart = graphs_[4].chart;
 
     const QRect tableCell = Cell(1, 2);
-    auto *tableHeading = Place<TLabel>(this, "EventTableHeading", {tableCell.topLeft(), QSize()});
+    auto *tableHeading = Place<TLabel>("EventTableHeading", {tableCell.topLeft(), QSize()});
     tableHeading->SetCaption(QStringLiteral("События; x, y и v — верха лестницы"));
     tableHeading->setFont(Bold(formFont));
-    EventTable = Place<QTableWidget>(this, "EventTable", tableCell.adjusted(0, 18, 0, 0));
+    EventTable = Place<QTableWidget>("EventTable", tableCell.adjusted(0, 18, 0, 0));
     EventTable->setColumnCount(6);
     EventTable->setHorizontalHeaderLabels({QStringLiteral("Событие"), QStringLiteral("t, с"),
                                            QStringLiteral("θ, °"), QStringLiteral("x, м"),
@@ -195,7 +195,7 @@ TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QRect &place,
                                           const QString &title,
                                           std::initializer_list<FallColumn> columns)
 {
-    auto *chart = Place<TChart>(this, name, place);
+    auto *chart = Place<TChart>(name, place);
     chart->SetColor(clSkyBlue);
     chart->SavedName = tr("траектория");
     chart->SetTitle(title, Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/RealFallController.h"
+#include "app/SweepController.h"
 #include "core/Extended.h"
 #include "model/Ladder.h"
 #include "platform/BusyCursor.h"
-#include "platform/QueuedClicks.h"
 #include "platform/TBevel.h"
 #include "platform/TButton.h"
 #include "platform/TEdit.h"
@@ -15,23 +15,24 @@
 #include "views/FallView.h"
 
 #include <QAction>
-#include <QStringList>
 #include <QThread>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 using model::MaxSweepPoints;
 
-// The ladder window: the input fields, the Simulate button, the trajectory chart, and the model's
-// fields, which it hands to the kinematic ladder of model/Ladder.h.
+// The ladder window: the input fields (app/InputFields), the Simulate button, the trajectory
+// chart, and the model's fields, which it hands to the kinematic ladder of model/Ladder.h. Its
+// handlers keep the window's own names; the sweep and what the chart then shows are
+// SweepController's, the real fall's wiring RealFallController's.
 class TForm1 : public TForm
 {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     TEdit *Edit1;   // ladder length
     TEdit *Edit2;   // number of steps
@@ -94,26 +95,12 @@ public:
 
 private:
     void BuildLayout();
-    // The tilt and the ladder the readout shows for a point of the curve on the chart.
-    TChartReadout LadderAt(QPointF point) const;
     // The ladder of the model's fields; throws EOverflow when its step lies beyond the extended
     // range.
     model::Ladder TrackedLadder() const;
-    static void CorrectRealSign(TEdit *edit);
-    // The texts a sweep is made of: every field but the step spacing.
-    QStringList InputTexts() const;
-    // Each point's tilt, in the chart's order, for the saved data.
-    void CurveTilts(const std::function<void(long double tilt)> &each) const;
 
-    // The ladder and the sweep the curve on the chart was drawn for. A read-in that fails leaves
-    // that curve, so not the fields.
-    model::Ladder curveLadder_;
-    model::Sweep curveSweep_;
-    QueuedClicks *clicks_ = nullptr;
-    // The input texts of the last click's command.
-    QStringList clickedInputs_;
-    int32_t curveStepCount_ = 0;
     std::unique_ptr<RealFallController> realFall_;
+    std::unique_ptr<SweepController> sweep_;
 };
 
 extern TForm1 *Form1;

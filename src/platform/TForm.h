@@ -21,6 +21,15 @@ public:
     void SetColor(const QColor &color);
     void SetOuterSize(const QSize &size);
 
+    // A control of the form, named, at its place; the form owns it.
+    template <class Control> Control *Place(const char *name, const QRect &geometry)
+    {
+        auto *control = new Control(this);
+        control->setObjectName(QLatin1String(name));
+        control->setGeometry(geometry);
+        return control;
+    }
+
     CreateHandler OnCreate;
 
 protected:
