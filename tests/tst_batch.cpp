@@ -547,6 +547,9 @@ private slots:
         QTest::newRow("a link to a FIFO, the other file good")
             << QStringList{"--fall", "--save-data", "good.csv", "--save-events", "to-fifo"}
             << notRegular("to-fifo");
+        QTest::newRow("one output twice")
+            << QStringList{"--save-data", "a.csv", "--save-data", "b.csv"}
+            << "--save-data: не больше одного файла.";
         QTest::newRow("a folder") << QStringList{"--save-image", "folder.svg"}
                                   << "Не удалось сохранить файл «folder.svg»: Это папка.";
     }

@@ -177,34 +177,33 @@ public:
         return Reported(err, [&] { Write(); });
     }
 
-    // The window with the input options typed in; nullopt once that is arranged, else the exit
-    // status of options that cannot be taken.
-    std::optional<int> Open(const QStringList &arguments, TForm1 &form, QTextStream &err)
+    // The options for the window: 0 when they can be taken, else the exit status, with the
+    // message on `err`.
+    int TakeForTheWindow(const QStringList &arguments, QTextStream &err)
     {
         if (!parser_.parse(arguments)) {
             err << parser_.errorText() << '\n';
             return 1;
         }
-        const int status = Reported(err, [&] {
+        return Reported(err, [&] {
             CheckInputs();
             for (const QCommandLineOption *option : {&size_, &scale_}) {
                 if (parser_.isSet(*option))
                     throw EError(tr("--%1: только с --save-image").arg(option->names().front()));
             }
         });
-        if (status != 0)
-            return status;
-        // Typed once the window shows, so that a refusal's box stands over it.
-        QTimer::singleShot(0, &form, [this, &form] {
-            Application->Guard([&] {
-                if (parser_.isSet(fall_)) {
-                    Simulate(form, false);
-                } else {
-                    Type(form);
-                }
-            });
+    }
+
+    // The options taken into the shown window, as a user would type and click: a refusal is the
+    // error box.
+    void TypeIn(TForm1 &form) const
+    {
+        Application->Guard([&] {
+            if (parser_.isSet(fall_))
+                Simulate(form, false);
+            else
+                Type(form);
         });
-        return std::nullopt;
     }
 
 private:
@@ -248,6 +247,8 @@ private:
         for (const QCommandLineOption *option : {&saveData_, &saveEvents_, &saveImage_}) {
             if (!parser_.isSet(*option))
                 continue;
+            if (parser_.values(*option).size() > 1)
+                throw EError(tr("--%1: не больше одного файла").arg(option->names().front()));
             const QString path = parser_.value(*option);
             if (path.isEmpty())
                 throw EError(tr("--%1: пустое имя файла").arg(option->names().front()));
@@ -402,8 +403,12 @@ std::optional<int> OpenWithOptions(const QStringList &arguments, TForm1 &form, Q
 {
     if (arguments.size() < 2)
         return std::nullopt;
-    static Batch batch;
-    return batch.Open(arguments, form, err);
+    auto batch = std::make_shared<Batch>();
+    if (const int status = batch->TakeForTheWindow(arguments, err); status != 0)
+        return status;
+    // Typed once the window shows, so that a refusal's box stands over it.
+    QTimer::singleShot(0, &form, [batch, &form] { batch->TypeIn(form); });
+    return std::nullopt;
 }
 
 int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -221,7 +221,7 @@ void SafeFileSet::Write(const QString &path, const std::function<void(QIODevice 
 void SafeFileSet::Commit()
 {
     // The earlier file of each name, kept under a hidden name until all have been replaced;
-    // empty where there was none.
+    // empty where there was none. The last file to take its name has nothing after it to fail.
     std::vector<QString> targets, backups;
     const auto dropBackups = [&](size_t from) {
         for (size_t i = from; i < backups.size(); ++i) {
@@ -229,8 +229,9 @@ void SafeFileSet::Commit()
                 ::unlink(QFile::encodeName(backups[i]).constData());
         }
     };
-    for (const std::unique_ptr<SafeFile> &file : files_) {
-        const QString target = FinalFile(file->path_).absoluteFilePath();
+    for (size_t i = 0; i + 1 < files_.size(); ++i) {
+        SafeFile &file = *files_[i];
+        const QString target = FinalFile(file.path_).absoluteFilePath();
         targets.push_back(target);
         backups.emplace_back();
         if (!QFileInfo::exists(target))
@@ -248,7 +249,7 @@ void SafeFileSet::Commit()
         QFile earlier(target);
         if (error != 0 && !earlier.copy(backup)) {
             dropBackups(0);
-            file->Fail(tr("Прежний файл не сберечь: %1").arg(earlier.errorString()));
+            file.Fail(tr("Прежний файл не сберечь: %1").arg(earlier.errorString()));
         }
         backups.back() = backup;
     }
