@@ -367,15 +367,18 @@ private slots:
         QTest::addColumn<double>("separationTime"); // seconds, or 0 for none
 
         const QLocale c = QLocale::c(), german(QLocale::German);
-        // How it lies and slides is the model's test; here, that it fell.
-        const QString flat = QStringLiteral("Лестница легла на пол");
+        // Friction enough to stop the slide at the impact; the slide itself is the model's test.
+        const QString flat = QStringLiteral("Лестница легла на пол и не скользит по нему.");
+        const QString slidesOn =
+            QStringLiteral("Лестница легла на пол и скользит по нему без трения");
         const QString held = QStringLiteral("Трение удерживает лестницу в покое.");
         const QStringList rest{"начало", "покой"};
         // tan 30° = 0.57735: 2μ on either side of it.
-        QTest::newRow("floor 0.28 slides") << c << "30"
-                                           << "0"
-                                           << "0.28"
-                                           << "9.81" << flat << QStringList{} << 0.0;
+        QTest::newRow("floor 0.28 slides")
+            << c << "30"
+            << "0"
+            << "0.28"
+            << "9.81" << flat << QStringList{"начало", "отрыв от стены", "удар", "покой"} << 0.0;
         QTest::newRow("floor 0.29 holds") << c << "30"
                                           << "0"
                                           << "0.29"
@@ -400,7 +403,8 @@ private slots:
         QTest::newRow("moon") << german << "30"
                               << "0"
                               << "0"
-                              << "1,62" << flat << QStringList{"начало", "отрыв от стены", "удар"}
+                              << "1,62" << slidesOn
+                              << QStringList{"начало", "отрыв от стены", "удар"}
                               << 0.459662826 * std::sqrt(9.81 / 1.62);
     }
     void conditionsComeFromTheFields()

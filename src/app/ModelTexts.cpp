@@ -42,7 +42,7 @@ QString ModelTexts::End(const FallResult &fall)
     case FallEnd::HeldByFriction:
         return tr("Трение удерживает лестницу в покое");
     case FallEnd::Flat:
-        return tr("Лестница легла на пол");
+        return tr("Лестница легла на пол и не скользит по нему");
     case FallEnd::SlidToRest: {
         const FallEvent &impact = fall.Events().end()[-2], &rest = fall.Events().back();
         return tr("Лестница легла на пол, проскользила по нему %1 м и остановилась через %2 с")

@@ -84,7 +84,7 @@ FallSample FallResult::Sample(std::size_t index) const
             state.place == Place::OnWall ? 0 : double((footX - s) * length_),
             double(c * length_),
             double(footX * length_ - s * step_),
-            double(c * step_),
+            state.place == Place::Flat ? 0 : double(c * step_),
             state.wallForce,
             state.floorForce,
             double(energy / startEnergy_),
