@@ -313,8 +313,8 @@ private slots:
         QCOMPARE(form.TakeErrors(), QStringList());
         // On a frictionless floor it slides on at the centre's speed √(gL)·cos^{3/2}θ₀/3.
         QCOMPARE(window.EndLabel->text(),
-                 QStringLiteral("Лестница легла на пол и скользит по нему без трения со "
-                                "скоростью 1.1899 м/с."));
+                 QStringLiteral("Лестница легла на пол и скользит по нему со скоростью 1.1899 "
+                                "м/с."));
         QVERIFY(window.FallLabel->text().startsWith(QStringLiteral("L = 2 м, θ₀ = 30°")));
 
         const QTableWidget &table = *window.EventTable;
@@ -369,8 +369,7 @@ private slots:
         const QLocale c = QLocale::c(), german(QLocale::German);
         // Friction enough to stop the slide at the impact; the slide itself is the model's test.
         const QString flat = QStringLiteral("Лестница легла на пол и не скользит по нему.");
-        const QString slidesOn =
-            QStringLiteral("Лестница легла на пол и скользит по нему без трения");
+        const QString slidesOn = QStringLiteral("Лестница легла на пол и скользит по нему со");
         const QString held = QStringLiteral("Трение удерживает лестницу в покое.");
         const QStringList rest{"начало", "покой"};
         // tan 30° = 0.57735: 2μ on either side of it.

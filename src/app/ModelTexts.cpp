@@ -50,7 +50,7 @@ QString ModelTexts::End(const FallResult &fall)
                  FloatToStrDigits(rest.t - impact.t, 5));
     }
     case FallEnd::SlidingOn:
-        return tr("Лестница легла на пол и скользит по нему без трения со скоростью %1 м/с")
+        return tr("Лестница легла на пол и скользит по нему со скоростью %1 м/с")
             .arg(FloatToStrDigits(fall.SlideSpeed(), 5));
     case FallEnd::WallStrike:
         return tr("Верх лестницы снова ударяет о стену; удар лежит за пределами этой модели");

@@ -262,7 +262,7 @@ void FallRun::StrikeAndSlide(Extended t, FallState &x)
     const Extended rest = t + slideTime;
     // The slide's samples are known in number: thinned once for all of them, rather than a
     // halving at a time.
-    std::size_t events = result_.events_.size(), regular = result_.states_.size() - events;
+    const std::size_t events = result_.events_.size(), regular = result_.states_.size() - events;
     const Extended slideSamples = rest / result_.interval_ - nextSample_ + 1;
     int halvings = 0;
     while (events + std::ldexp(regular + slideSamples, -halvings) + 2 > MaxSamples)
