@@ -129,8 +129,8 @@ void SweepCores(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         model::RunInChunks(
             sweep, ladder, sweep.MostPoints(), cores,
-            [&store](int i, model::Point point) {
-                store[static_cast<size_t>(i)] = {ToDouble(point.x), ToDouble(point.y)};
+            [&store](int i, double x, double y) {
+                store[static_cast<size_t>(i)] = {x, y};
             },
             [](int, int) {}, [] {});
         benchmark::DoNotOptimize(store.data());

@@ -101,8 +101,8 @@ SweepController::Outcome SweepController::Sweep(const model::Sweep &sweep,
         BusyCursor busy(clock_);
         const model::ChunkedOutcome swept = model::RunInChunks(
             sweep, ladder, mostPoints, model::SweepCoresFor(mostPoints, cores_),
-            [&room](int i, model::Point point) {
-                room[i] = {ToDouble(point.x), ToDouble(point.y)};
+            [&room](int i, double x, double y) {
+                room[i] = {x, y};
             },
             [&room, &surveys](int first, int end) {
                 surveys[static_cast<size_t>(first / model::SweepChunkPoints)] =

@@ -5,6 +5,7 @@
 // there on a core of its own and stores its points where the caller says. The result is that of
 // the serial sweep, bit for bit, errors included.
 
+#include "model/FastSweep.h"
 #include "model/Ladder.h"
 
 #include <exception>
@@ -36,8 +37,8 @@ int RunChunks(const Sweep &sweep, int cores, const std::function<void(const Swee
               const std::function<void()> &whileWaiting);
 
 // How a sweep in chunks ended: the tilts stored, in sweep order from the first; the last point
-// handed to the store (the one it failed on, if it failed); and the error of the first tilt that
-// failed, which ended the sweep there as it would have ended a serial one.
+// handed to the store (the one it failed on, if it failed) in 80 bits; and the error of the first
+// tilt that failed, which ended the sweep there as it would have ended a serial one.
 struct ChunkedOutcome
 {
     int stored = 0;
@@ -45,15 +46,17 @@ struct ChunkedOutcome
     std::exception_ptr error;
 };
 
-// Sweeps on `cores` cores, handing tilt number i to store(i, point), from several threads at once
-// for different i; once a chunk has stored its tilts [first, end), its thread calls
-// stored(first, end). A store or a tilt that throws ends its chunk there; what chunks after the
-// first failure stored is to be ignored. `mostPoints` is Sweep::MostPoints().
+// Sweeps on `cores` cores, handing tilt number i to store(i, x, y), its point's doubles (the fast
+// sweep's, RunRounded), from several threads at once for different i; once a chunk has stored its
+// tilts [first, end), its thread calls stored(first, end). A store or a tilt that throws ends its
+// chunk there; what chunks after the first failure stored is to be ignored. `mostPoints` is
+// Sweep::MostPoints().
 template <class Store, class Stored>
 ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, int mostPoints, int cores,
                            Store &&store, Stored &&stored,
                            const std::function<void()> &whileWaiting)
 {
+    const FastSweep fast(ladder);
     std::vector<ChunkedOutcome> outcomes(
         static_cast<size_t>((mostPoints + SweepChunkPoints - 1) / SweepChunkPoints));
     const int count = RunChunks(
@@ -66,12 +69,13 @@ ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, int mostPoi
             int tilt = chunk.firstTilt;
             std::optional<Point> last;
             try {
-                Sweep{chunk.start, sweep.angleStep}.Run(ladder, chunk.tilts,
-                                                        [&](Extended, Point point) {
-                                                            last = point;
-                                                            store(tilt, point);
-                                                            ++tilt;
-                                                        });
+                RunRounded(
+                    fast, Sweep{chunk.start, sweep.angleStep}, chunk.tilts,
+                    [&](double x, double y) {
+                        store(tilt, x, y);
+                        ++tilt;
+                    },
+                    last);
             } catch (...) {
                 outcome.error = std::current_exception();
             }
