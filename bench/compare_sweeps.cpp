@@ -3,7 +3,7 @@
 // compared, the differences (which must be 0) and the points the fast path left to the slow one.
 // Run by hand, not by `make test`:
 //   compare_sweeps [--tilts N] [--seed S] [--kernel generic|avx2] [--loosen K] [--threads T]
-//   compare_sweeps --boundaries N   (the N tilts of the stored ladder nearest a rounding boundary)
+//   compare_sweeps --boundaries N   (tilts of the stored ladder next to a rounding boundary)
 // --loosen K shrinks the check's bound by 2^K: the mutation that must make differences appear.
 #include "model/FastSweep.h"
 
@@ -228,16 +228,21 @@ void PrintBoundaries(int wanted)
         const model::Point p = model::ModelPoint(ladder, a);
         for (const auto &[value, name] : {std::pair{p.x, 'x'}, std::pair{p.y, 'y'}}) {
             const double distance = BoundaryDistance(value);
-            if (distance < 1e-5)
+            if (distance < 0x1p-8)
                 found.push_back({distance, a, name});
         }
     }
     std::sort(found.begin(), found.end(),
               [](const Found &a, const Found &b) { return a.distance < b.distance; });
-    for (int i = 0; i < wanted && i < static_cast<int>(found.size()); ++i)
-        std::printf("%La  %c  %.3g\n", found[static_cast<size_t>(i)].tilt,
-                    found[static_cast<size_t>(i)].coordinate,
-                    found[static_cast<size_t>(i)].distance);
+    // The nearest, then the nearest beyond 2^-9 of a last place, about where the check's bound
+    // lets the fast path take them.
+    const auto print = [&](auto from) {
+        for (int i = 0; i < wanted && from != found.end(); ++i, ++from)
+            std::printf("%La  %c  %.3g\n", from->tilt, from->coordinate, from->distance);
+    };
+    print(found.begin());
+    print(std::find_if(found.begin(), found.end(),
+                       [](const Found &f) { return f.distance >= 0x1p-9; }));
 }
 
 bool Parse(int argc, char **argv, Options &options)

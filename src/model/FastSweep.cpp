@@ -116,7 +116,7 @@ FastFactor Split(Extended factor)
 
 FastSweep::FastSweep(const Ladder &ladder, FastKernel kernel, int loosening)
     : ladder_(ladder), kernel_(KernelRuns(kernel) ? kernel : FastKernel::Generic),
-      relativeBound_(std::ldexp(0x1p-61, -loosening)), x_(Split(ladder.FreeLength())),
+      relativeBound_(std::ldexp(RelativeBound, -loosening)), x_(Split(ladder.FreeLength())),
       y_(Split(ladder.StepDistance()))
 {
 }
