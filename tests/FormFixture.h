@@ -1,8 +1,9 @@
 #pragma once
 
 // A fresh ladder window per test, shown offscreen, with the error path recording what it would
-// have shown instead of opening a modal box.
+// have shown instead of opening a modal box; or that window with the stored values' curve drawn.
 
+#include "ChartFixture.h"
 #include "app/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/TApplication.h"
@@ -63,6 +64,20 @@ public:
 
 private:
     std::unique_ptr<TForm1> form_;
+};
+
+// The window after a click on «Моделировать» with the stored values, the curve on its chart.
+class SimulatedForm : public FormFixture
+{
+public:
+    SimulatedForm()
+    {
+        ClickSimulate();
+        Settle();
+    }
+
+    TChart &Chart() const { return *(**this).Chart1; }
+    QWidget *Viewport() const { return ChartInspector(Chart()).View()->viewport(); }
 };
 
 // Lets the real modal error boxes come up while it lives, and closes each with its OK button,

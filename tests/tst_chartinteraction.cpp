@@ -560,11 +560,9 @@ private slots:
 
     void readoutOfTheFirstPoint()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
-        TChart &chart = *form->Chart1;
-        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        SimulatedForm form;
+        TChart &chart = form.Chart();
+        QWidget *viewport = form.Viewport();
         const QImage plain = viewport->grab().toImage();
         const QPointF first = form->Series1->Point(0);
         Hover(viewport, PixelOf(chart, first));
@@ -601,11 +599,9 @@ private slots:
     void readoutDisappears()
     {
         QFETCH(QString, how);
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
-        TChart &chart = *form->Chart1;
-        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        SimulatedForm form;
+        TChart &chart = form.Chart();
+        QWidget *viewport = form.Viewport();
         const QImage plain = viewport->grab().toImage();
         const QPoint at = PixelOf(chart, form->Series1->Point(10));
         Hover(viewport, at);
@@ -682,9 +678,7 @@ private slots:
     // A read-in that fails leaves the curve, and the readout keeps that curve's ladder.
     void readoutKeepsTheLadderOfTheCurveShown()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
+        SimulatedForm form;
         form.Retype(form->Edit1, QStringLiteral("3"));
         form.Retype(form->Edit6, QStringLiteral("a"));
         form.ClickSimulate();
@@ -868,11 +862,9 @@ private slots:
     // then zooming leaves on the screen just what a clean repaint of that state shows.
     void readoutLeavesNothingBehind()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
-        TChart &chart = *form->Chart1;
-        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        SimulatedForm form;
+        TChart &chart = form.Chart();
+        QWidget *viewport = form.Viewport();
         // Near the bottom right, where the readout's box hangs over the bottom axis's labels:
         // no part of the chart that a new range repaints lies under all of it.
         const QPoint onCurve = PositionOf(chart, form->Series1->Point(56)).toPoint();
@@ -953,9 +945,7 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(QChar, separator);
         QLocale::setDefault(locale);
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
+        SimulatedForm form;
         Choose(OpenMenu(*form->Chart1), QStringLiteral("Копировать данные"));
 
         const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -979,11 +969,9 @@ private slots:
     // The picture is the chart as it shows, but without the readout.
     void copiedImageIsTheChart()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
-        TChart &chart = *form->Chart1;
-        QWidget *viewport = ChartInspector(chart).View()->viewport();
+        SimulatedForm form;
+        TChart &chart = form.Chart();
+        QWidget *viewport = form.Viewport();
         // The mouse off the chart, whose icon strip the pictures leave out.
         LeaveChart(chart);
         QVERIFY(!ChartInspector(chart).IconStrip() ||
@@ -1011,10 +999,8 @@ private slots:
     // readout.
     void paintedChartIsThePictureAtAnySize()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        Settle();
-        TChart &chart = *form->Chart1;
+        SimulatedForm form;
+        TChart &chart = form.Chart();
         // The mouse off the chart, whose icon strip the pictures leave out.
         LeaveChart(chart);
         QVERIFY(!ChartInspector(chart).IconStrip() ||
