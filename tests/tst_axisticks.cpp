@@ -100,6 +100,51 @@ private slots:
             QCOMPARE(tick.value, double(StrToFloat(tick.label, separator)));
     }
 
+    // Labels of more than six digits read their ticks less an offset; whole numbers of many
+    // zeros count a power of ten. Worked out by hand from the ticks above.
+    void shortLabels_data()
+    {
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<int>("power");
+
+        QTest::newRow("six digits stay whole")
+            << -2.424871e-07 << -2.424847e-07
+            << QStringList{"-2.42487E-7", "-2.42486E-7", "-2.42485E-7"} << QString() << 0;
+        QTest::newRow("deep zoom") << 0.8755419999996 << 0.8755420000004
+                                   << QStringList{"6E-13", "8E-13", "1E-12", "1.2E-12", "1.4E-12"}
+                                   << QStringLiteral("+0.875541999999") << 0;
+        QTest::newRow("negative") << -1000000.5 << -999999.5
+                                  << QStringList{"0.6", "0.8", "1", "1.2", "1.4"}
+                                  << QStringLiteral("-1000001") << 0;
+        QTest::newRow("many zeros")
+            << 0.0 << 1e12 << QStringList{"0", "2", "4", "6", "8", "10"} << QString() << 11;
+        QTest::newRow("few zeros")
+            << 0.0 << 1e5 << QStringList{"0", "20000", "40000", "60000", "80000", "100000"}
+            << QString() << 0;
+    }
+
+    void shortLabels()
+    {
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, offset);
+        QFETCH(int, power);
+
+        const AxisLabels shortLabels = ShortAxisTicks(minimum, maximum, 5, 6, QChar('.'));
+        QCOMPARE(Labels(shortLabels.ticks), labels);
+        QCOMPARE(shortLabels.offset, offset);
+        QCOMPARE(shortLabels.power, power);
+        // The same ticks as with their values whole.
+        const std::vector<AxisTick> whole = AxisTicks(minimum, maximum, 5, QChar('.'));
+        QCOMPARE(shortLabels.ticks.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            QCOMPARE(shortLabels.ticks[i].value, whole[i].value);
+    }
+
     void labelsFollowTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -133,10 +134,17 @@ QStringList ShownLabels(const QCategoryAxis *axis)
     return const_cast<QCategoryAxis *>(axis)->categoriesLabels();
 }
 
-// Qt Charts cuts a label short where it is wider than the space between two ticks.
+// Qt Charts cuts a label short where it is wider than the space between two ticks, or than its
+// share of the axis: it then draws "..." in its place or at its end.
 bool LabelsHaveRoom(const TChart &chart)
 {
     const ChartInspector inspect(chart);
+    for (const QString &text : inspect.DrawnTexts()) {
+        if (text.endsWith(QStringLiteral("...")) || text.endsWith(u'…')) {
+            qWarning("cut short: %s", qPrintable(text));
+            return false;
+        }
+    }
     const PlotBounds bounds = inspect.Bounds();
     const std::vector<AxisTick> &ticks = inspect.TicksX();
     if (ticks.size() < 2)
@@ -803,14 +811,28 @@ private slots:
         QTest::addColumn<int>("notches");
         // Whether the labels are written with an exponent, as the fields write such values.
         QTest::addColumn<bool>("exponent");
-        QTest::newRow("comma") << QStringLiteral("ru_RU") << QStringLiteral("2") << 0 << false;
-        QTest::newRow("80 notches in") << QStringLiteral("C") << QStringLiteral("2") << 80 << false;
+        // Whether they read their ticks less an offset at the axis' end.
+        QTest::addColumn<bool>("offset");
+        QTest::newRow("comma") << QStringLiteral("ru_RU") << QStringLiteral("2") << 0 << false
+                               << false;
+        QTest::newRow("40 notches in")
+            << QStringLiteral("C") << QStringLiteral("2") << 40 << false << false;
+        QTest::newRow("80 notches in")
+            << QStringLiteral("C") << QStringLiteral("2") << 80 << true << true;
         QTest::newRow("80 notches in, comma")
-            << QStringLiteral("ru_RU") << QStringLiteral("2") << 80 << false;
+            << QStringLiteral("ru_RU") << QStringLiteral("2") << 80 << true << true;
+        QTest::newRow("120 notches in")
+            << QStringLiteral("C") << QStringLiteral("2") << 120 << true << true;
+        QTest::newRow("160 notches in, comma")
+            << QStringLiteral("ru_RU") << QStringLiteral("2") << 160 << true << true;
         QTest::newRow("exponent, comma")
-            << QStringLiteral("ru_RU") << QStringLiteral("1E-12") << 0 << true;
+            << QStringLiteral("ru_RU") << QStringLiteral("1E-12") << 0 << true << false;
         QTest::newRow("exponent, 40 notches in")
-            << QStringLiteral("C") << QStringLiteral("1E-12") << 40 << true;
+            << QStringLiteral("C") << QStringLiteral("1E-12") << 40 << true << false;
+        QTest::newRow("1E12") << QStringLiteral("C") << QStringLiteral("1E12") << 0 << false
+                              << false;
+        QTest::newRow("1E12, 120 notches in")
+            << QStringLiteral("ru_RU") << QStringLiteral("1E12") << 120 << false << true;
     }
     void labelsFollowTheLocaleAndTheZoom()
     {
@@ -818,6 +840,7 @@ private slots:
         QFETCH(QString, length);
         QFETCH(int, notches);
         QFETCH(bool, exponent);
+        QFETCH(bool, offset);
         QLocale::setDefault(QLocale(locale));
         const QChar separator = QLocale(locale).decimalPoint().front();
         FormFixture form;
@@ -831,31 +854,56 @@ private slots:
         Settle();
         const ChartInspector inspect(chart);
         const PlotBounds bounds = inspect.Bounds();
-        for (const auto &[ticks, axis] : {std::pair(&inspect.TicksX(), inspect.AxisX()),
-                                          std::pair(&inspect.TicksY(), inspect.AxisY())}) {
+        for (const auto &[labels, axis] :
+             {std::pair(&inspect.Ranges().LabelsX(), inspect.AxisX()),
+              std::pair(&inspect.Ranges().LabelsY(), inspect.AxisY())}) {
+            const std::vector<AxisTick> *ticks = &labels->ticks;
+            const QString &offsetText = labels->offset;
+            const Extended unit = std::pow(10.0L, labels->power);
             QCOMPARE(ShownLabels(axis), LabelsOf(*ticks));
-            for (const AxisTick &tick : *ticks) {
-                // Read back by the fields' rule, each label is its tick's value.
-                Extended read = 0;
+            const auto read = [&](const QString &text) {
                 try {
-                    read = StrToFloat(tick.label, separator);
+                    return StrToFloat(text, separator);
                 } catch (const EError &) {
-                    QFAIL(qPrintable(QStringLiteral("not a number by the fields' rule: ") +
-                                     tick.label));
+                    qWarning("not a number by the fields' rule: %s", qPrintable(text));
+                    return Extended(NAN);
                 }
-                QCOMPARE(double(read), tick.value);
+            };
+            const Extended offsetValue = offsetText.isEmpty() ? 0 : read(offsetText);
+            QVERIFY(!std::isnan(offsetValue));
+            for (std::size_t i = 0; i < ticks->size(); ++i) {
+                const AxisTick &tick = (*ticks)[i];
+                const Extended value = read(tick.label);
+                QVERIFY(!std::isnan(value));
+                if (offsetText.isEmpty() && labels->power == 0) {
+                    // Read back by the fields' rule, each label is its tick's value.
+                    QCOMPARE(double(value), tick.value);
+                } else {
+                    // With the offset and the power, within half a tick of its tick.
+                    const Extended step = Extended((*ticks)[1].value) - (*ticks)[0].value;
+                    QVERIFY2(std::fabs(value * unit + offsetValue - tick.value) <= step / 2,
+                             qPrintable(tick.label + offsetText));
+                }
                 QVERIFY(!tick.label.contains(separator == u',' ? u'.' : u','));
                 QVERIFY(!tick.label.contains(u'e'));
+                // Short: a few digits, however deep the zoom.
+                QVERIFY2(std::count_if(tick.label.begin(),
+                                       tick.label.indexOf(u'E') < 0
+                                           ? tick.label.end()
+                                           : tick.label.begin() + tick.label.indexOf(u'E'),
+                                       [](QChar c) { return c.isDigit(); }) <= 6,
+                         qPrintable(tick.label));
                 // Zero is written plainly on any axis.
-                if (tick.value != 0)
+                if (tick.value != 0 && tick.label != QStringLiteral("0"))
                     QCOMPARE(tick.label.contains(u'E'), exponent);
             }
         }
+        QCOMPARE(!inspect.Ranges().LabelsX().offset.isEmpty(), offset);
         QVERIFY(RoundTicks(chart, Qt::Horizontal));
         QVERIFY(RoundTicks(chart, Qt::Vertical));
         QVERIFY(LabelsHaveRoom(chart));
-        if (notches > 0)
-            QVERIFY(bounds.SpanX() < 1e-6);
+        if (notches >= 80)
+            QVERIFY(bounds.SpanX() < 1e-6 * std::max(1.0, double(StrToFloat(length, separator))));
     }
 
     // The readout is painted afresh with the plot: hovering, then wheeling with the mouse still,

@@ -69,34 +69,104 @@ TickValue Tick(int64_t count, NiceStep step)
     return tick;
 }
 
-} // namespace
-
-std::vector<AxisTick> AxisTicks(double minimum, double maximum, int wantedCount, QChar separator)
+// The multiples of a step inside a range.
+struct TickRun
 {
+    NiceStep step;
+    std::vector<int64_t> counts;
+    std::vector<double> values;
+};
+
+TickRun Ticks(double minimum, double maximum, int wantedCount)
+{
+    TickRun run{};
     if (!(std::isfinite(minimum) && std::isfinite(maximum) && minimum < maximum))
-        return {};
+        return run;
 
     const Extended span = Extended(maximum) - Extended(minimum);
     const NiceStep range = NiceNumber(span, true);
     const NiceStep wanted = NiceNumber(range.Value() / (std::max(wantedCount, 2) - 1), false);
     // Two spacings apart, neighbouring ticks stay apart after rounding to double.
-    const NiceStep step = std::max(wanted, NiceNumber(2 * DoubleSpacing(minimum, maximum), true));
+    run.step = std::max(wanted, NiceNumber(2 * DoubleSpacing(minimum, maximum), true));
 
     // The quotients are good to far below one step; the neighbours settle which multiple is the
     // first and the last inside the range.
-    const Extended stepValue = step.Value();
+    const Extended stepValue = run.step.Value();
     const auto first = int64_t(std::ceil(minimum / stepValue)) - 1;
     const auto last = int64_t(std::floor(maximum / stepValue)) + 1;
-    std::vector<AxisTick> ticks;
     for (int64_t count = first; count <= last; ++count) {
-        const TickValue tick = Tick(count, step);
-        const auto value = double(tick.value);
+        const auto value = double(Tick(count, run.step).value);
         if (value < minimum || value > maximum)
             continue;
-        const QString label =
-            count == 0 ? QStringLiteral("0")
-                       : FloatToStrDigits(tick.value, int(tick.digits.size()), separator);
-        ticks.push_back({value, label});
+        run.counts.push_back(count);
+        run.values.push_back(value);
     }
+    return run;
+}
+
+// units * 10^power, written by the fields' rule with every digit of units.
+QString Label(int64_t units, int power, QChar separator)
+{
+    if (units == 0)
+        return QStringLiteral("0");
+    const TickValue tick = Tick(units, {1, power});
+    return FloatToStrDigits(tick.value, int(tick.digits.size()), separator);
+}
+
+// The fields' rule writes a number plainly up to this many digits before the separator.
+constexpr int PlainDigits = 15;
+
+int DigitCount(int64_t units)
+{
+    return int(std::to_string(std::abs(units)).size());
+}
+
+} // namespace
+
+std::vector<AxisTick> AxisTicks(double minimum, double maximum, int wantedCount, QChar separator)
+{
+    const TickRun run = Ticks(minimum, maximum, wantedCount);
+    std::vector<AxisTick> ticks;
+    for (std::size_t i = 0; i < run.counts.size(); ++i)
+        ticks.push_back(
+            {run.values[i], Label(run.counts[i] * run.step.mantissa, run.step.power, separator)});
     return ticks;
+}
+
+AxisLabels ShortAxisTicks(double minimum, double maximum, int wantedCount, int mostDigits,
+                          QChar separator)
+{
+    const TickRun run = Ticks(minimum, maximum, wantedCount);
+    // Each tick in units of the step's power of ten.
+    std::vector<int64_t> units;
+    int digits = 0;
+    for (const int64_t count : run.counts) {
+        units.push_back(count * run.step.mantissa);
+        digits = std::max(digits, DigitCount(units.back()));
+    }
+    AxisLabels labels;
+    int64_t offset = 0;
+    int power = 0;
+    if (digits > mostDigits) {
+        // The round number below the first tick at the first power of ten above the ticks'
+        // spread: the rest of every tick has at most one digit more than that spread.
+        int64_t round = 10;
+        while (round <= units.back() - units.front())
+            round *= 10;
+        offset = units.front() / round * round;
+        if (offset > units.front())
+            offset -= round;
+        const QString offsetText = Label(offset, run.step.power, separator);
+        labels.offset = offset > 0 ? QStringLiteral("+") + offsetText : offsetText;
+    } else if (run.step.power > 0 && digits + run.step.power > mostDigits &&
+               digits + run.step.power <= PlainDigits) {
+        // Whole numbers the fields' rule writes with all their zeros: in units of the step's
+        // power of ten instead.
+        power = run.step.power;
+        labels.power = power;
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        labels.ticks.push_back(
+            {run.values[i], Label(units[i] - offset, run.step.power - power, separator)});
+    return labels;
 }

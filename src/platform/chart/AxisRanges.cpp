@@ -5,7 +5,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 #include <algorithm>
 #include <cfloat>
@@ -22,6 +24,8 @@ constexpr double SmallestRelativeSpan = 1e-12;
 constexpr Extended FarthestReach = 1e15L;
 // About as many ticks an axis as Qt Charts' own axes showed over this plot.
 constexpr int WantedTicks = 10;
+// A label of more significant digits is written less an offset: "0,875542" stays whole.
+constexpr int MostLabelDigits = 6;
 
 // The largest distance of the range from zero.
 double FarthestFromZero(double minimum, double maximum)
@@ -55,43 +59,55 @@ bool Drawable(double minimum, double maximum, double low, double high)
            maximum - Extended(low) <= FarthestReach * span;
 }
 
-// Qt Charts cuts a label short to the space between its ticks; a few pixels more keep it apart
-// from its neighbours.
+// A few pixels between neighbouring labels keep them apart.
 constexpr double LabelGap = 6;
 
-// Whether every label has its room between the ticks, over an axis `pixels` long.
+// Whether every label has its room between the ticks, over an axis `pixels` long; a single label
+// has the axis.
 bool LabelsFit(const std::vector<AxisTick> &ticks, double minimum, double maximum, double pixels,
                const QFontMetricsF &metrics, Qt::Orientation orientation)
 {
-    if (ticks.size() < 2)
+    if (ticks.empty())
         return true;
-    const double room = double(pixels * (Extended(ticks[1].value) - ticks[0].value) /
-                               (Extended(maximum) - minimum));
+    const double room = ticks.size() < 2
+                            ? pixels
+                            : double(pixels * (Extended(ticks[1].value) - ticks[0].value) /
+                                     (Extended(maximum) - minimum));
     double needed = 0;
     for (const AxisTick &tick : ticks) {
-        needed =
-            std::max(needed, orientation == Qt::Horizontal ? metrics.horizontalAdvance(tick.label)
-                                                           : metrics.height());
+        needed = std::max(needed, orientation == Qt::Horizontal
+                                      ? std::max(metrics.horizontalAdvance(tick.label),
+                                                 metrics.boundingRect(tick.label).width())
+                                      : metrics.height());
     }
     return needed + LabelGap <= room;
 }
 
 // Of the 1-2-5 steps, the finest whose labels fit, but never one that leaves fewer than two
-// ticks to read the scale by.
-std::vector<AxisTick> FittedTicks(const QCategoryAxis *axis, double minimum, double maximum,
-                                  double pixels)
+// ticks to read the scale by; where not even two fit, the middle one alone, and where that does
+// not either, none.
+AxisLabels FittedTicks(const QCategoryAxis *axis, double minimum, double maximum, double pixels)
 {
     const QFontMetricsF metrics(axis->labelsFont());
-    std::vector<AxisTick> ticks;
+    const auto fits = [&](const AxisLabels &labels) {
+        return LabelsFit(labels.ticks, minimum, maximum, pixels, metrics, axis->orientation());
+    };
+    AxisLabels labels;
     for (int wanted = WantedTicks; wanted >= 2; --wanted) {
-        std::vector<AxisTick> coarser = AxisTicks(minimum, maximum, wanted);
-        if (coarser.size() < 2 && !ticks.empty())
+        AxisLabels coarser = ShortAxisTicks(minimum, maximum, wanted, MostLabelDigits);
+        if (coarser.ticks.size() < 2 && !labels.ticks.empty())
             break;
-        ticks = std::move(coarser);
-        if (LabelsFit(ticks, minimum, maximum, pixels, metrics, axis->orientation()))
-            break;
+        labels = std::move(coarser);
+        if (fits(labels))
+            return labels;
     }
-    return ticks;
+    if (labels.ticks.size() > 1) {
+        const AxisTick middle = labels.ticks[(labels.ticks.size() - 1) / 2];
+        labels.ticks = {middle};
+    }
+    if (!fits(labels))
+        labels = {};
+    return labels;
 }
 
 // A category a tick, each ending at its tick's place in plot units, so that its label stands
@@ -114,10 +130,18 @@ const QSizeF NotLaidOut(INFINITY, INFINITY);
 } // namespace
 
 AxisRanges::AxisRanges(QChart *chart, QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
-    : QObject(parent), chart_(chart), axisX_(axisX), axisY_(axisY)
+    : QObject(parent), chart_(chart), axisX_(axisX), axisY_(axisY),
+      endX_(new QGraphicsSimpleTextItem(chart)), endY_(new QGraphicsSimpleTextItem(chart)),
+      baseMargins_(chart->margins())
 {
+    // Read bottom to top, as a vertical axis's title is.
+    endY_->setRotation(-90);
+    connect(chart_, &QChart::plotAreaChanged, this, &AxisRanges::PlaceEnds);
     for (QCategoryAxis *axis : {axisX_, axisY_}) {
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        // Qt Charts would cut a label to an equal share of the axis for each, whatever the room
+        // between its ticks; the ticks here leave each label room enough.
+        axis->setTruncateLabels(false);
         axis->setRange(0, 1);
         connect(axis, &QValueAxis::rangeChanged, this, &AxisRanges::AxisRangeChanged);
     }
@@ -178,23 +202,92 @@ void AxisRanges::Apply(const PlotBounds &bounds, const QSizeF &plot)
     const bool resized = plot != ticksFor_;
     // The same ticks over the same range are the same categories; set again, they would only have
     // Qt Charts lay the chart out once more.
-    const auto fit = [resized](QCategoryAxis *axis, std::vector<AxisTick> &shown, double minimum,
+    const auto fit = [resized](QCategoryAxis *axis, AxisLabels &shown, double minimum,
                                double maximum, double shownMinimum, double shownMaximum,
                                double pixels) {
         const bool moved = minimum != shownMinimum || maximum != shownMaximum;
         if (!resized && !moved)
             return;
-        std::vector<AxisTick> ticks = FittedTicks(axis, minimum, maximum, pixels);
-        if (moved || ticks != shown)
-            ShowTicks(axis, ticks, minimum, maximum);
-        shown = std::move(ticks);
+        AxisLabels labels = FittedTicks(axis, minimum, maximum, pixels);
+        if (moved || labels.ticks != shown.ticks)
+            ShowTicks(axis, labels.ticks, minimum, maximum);
+        shown = std::move(labels);
     };
-    fit(axisX_, ticksX_, bounds.minX, bounds.maxX, bounds_.minX, bounds_.maxX, plot.width());
-    fit(axisY_, ticksY_, bounds.minY, bounds.maxY, bounds_.minY, bounds_.maxY, plot.height());
+    fit(axisX_, labelsX_, bounds.minX, bounds.maxX, bounds_.minX, bounds_.maxX, plot.width());
+    fit(axisY_, labelsY_, bounds.minY, bounds.maxY, bounds_.minY, bounds_.maxY, plot.height());
     ticksFor_ = plot;
     bounds_ = bounds;
     for (QCategoryAxis *axis : {axisX_, axisY_})
         axis->setRange(0, 1);
+    ShowEnds();
+}
+
+void AxisRanges::SetTitles(const QString &x, const QString &y)
+{
+    titleX_ = x;
+    titleY_ = y;
+    ShowEnds();
+}
+
+namespace {
+// The title, then what the labels are read with.
+QString EndText(const QString &title, const AxisLabels &labels)
+{
+    QStringList parts;
+    if (!title.isEmpty())
+        parts << title;
+    if (labels.power != 0)
+        parts << QStringLiteral("×1E") + QString::number(labels.power);
+    if (!labels.offset.isEmpty())
+        parts << labels.offset;
+    return parts.join(QStringLiteral("   "));
+}
+} // namespace
+
+QString AxisRanges::EndTextX() const
+{
+    return EndText(titleX_, labelsX_);
+}
+
+QString AxisRanges::EndTextY() const
+{
+    return EndText(titleY_, labelsY_);
+}
+
+void AxisRanges::ShowEnds()
+{
+    const QString textX = EndTextX();
+    const QString textY = EndTextY();
+    if (textX == endX_->text() && textY == endY_->text())
+        return;
+    const QFont font = axisX_->titleFont();
+    const double row = QFontMetricsF(font).height();
+    for (auto [item, text] : {std::pair(endX_, textX), std::pair(endY_, textY)}) {
+        item->setFont(font);
+        item->setText(text);
+        item->setVisible(!text.isEmpty());
+    }
+    // A row under the bottom axis's labels and a column beside the left one's, where there is
+    // something to write.
+    QMarginsF margins = baseMargins_;
+    if (!textX.isEmpty())
+        margins.setBottom(margins.bottom() + row);
+    if (!textY.isEmpty())
+        margins.setLeft(margins.left() + row);
+    chart_->setMargins(margins.toMargins());
+    PlaceEnds();
+}
+
+// The bottom axis's text ends under the plot's right edge, the left one's at its top, each in
+// the room its margin keeps.
+void AxisRanges::PlaceEnds()
+{
+    const QRectF plot = chart_->plotArea();
+    const QRectF chart = chart_->rect();
+    const QRectF x = endX_->boundingRect();
+    endX_->setPos(plot.right() - x.width(), chart.bottom() - baseMargins_.bottom() - x.height());
+    const QRectF y = endY_->boundingRect();
+    endY_->setPos(chart.left() + baseMargins_.left(), plot.top() + y.width());
 }
 
 void AxisRanges::FitTicks()

@@ -3,8 +3,10 @@
 #include "core/AxisTicks.h"
 #include "platform/chart/PlotMapping.h"
 
+#include <QMarginsF>
 #include <QObject>
 #include <QSizeF>
+#include <QString>
 
 #include <optional>
 #include <span>
@@ -12,12 +14,14 @@
 
 class QCategoryAxis;
 class QChart;
+class QGraphicsSimpleTextItem;
 class TLineSeries;
 
 // The policy of the left and the bottom axis: they take the ranges of the data, a span too
 // narrow to draw is widened, a gesture never takes an axis where it cannot draw, and the ticks
 // fall on round values of whatever range an axis has, labelled by the fields' number rule, as
-// many as leave each label its room.
+// many as leave each label its room, written short (with an offset at the axis' end where
+// neighbours differ only far down their digits), never cut.
 // The ranges are kept here in the data's values; Qt Charts' axes always run over the plot units,
 // 0 to 1, with a category a tick so that each tick shows its own label.
 class AxisRanges : public QObject
@@ -39,8 +43,17 @@ public:
     // Ticks again where the plot's size has changed since they were chosen.
     void FitTicks();
 
-    const std::vector<AxisTick> &TicksX() const { return ticksX_; }
-    const std::vector<AxisTick> &TicksY() const { return ticksY_; }
+    const std::vector<AxisTick> &TicksX() const { return labelsX_.ticks; }
+    const std::vector<AxisTick> &TicksY() const { return labelsY_.ticks; }
+    // What each axis's labels are read with: an offset (empty for none) and a power of ten.
+    const AxisLabels &LabelsX() const { return labelsX_; }
+    const AxisLabels &LabelsY() const { return labelsY_; }
+
+    // What the axes measure ("t, с"), written at their ends, before any offset; none by default.
+    void SetTitles(const QString &x, const QString &y);
+    // The texts at the axes' ends, the title and then the offset.
+    QString EndTextX() const;
+    QString EndTextY() const;
 
 signals:
     // The axes moved by another hand than these (Qt Charts' own zoom); their ticks follow.
@@ -51,6 +64,9 @@ private:
     void Apply(const PlotBounds &bounds);
     void Apply(const PlotBounds &bounds, const QSizeF &plot);
     void AxisRangeChanged();
+    // The texts at the axes' ends, in the room the chart's margins keep for them.
+    void ShowEnds();
+    void PlaceEnds();
 
     QChart *chart_;
     QCategoryAxis *axisX_;
@@ -60,7 +76,13 @@ private:
     PlotBounds reach_{0, 1, 0, 1};
     // The plot's size the ticks were chosen for.
     QSizeF ticksFor_;
-    std::vector<AxisTick> ticksX_;
-    std::vector<AxisTick> ticksY_;
+    AxisLabels labelsX_;
+    AxisLabels labelsY_;
+    QString titleX_;
+    QString titleY_;
+    QGraphicsSimpleTextItem *endX_;
+    QGraphicsSimpleTextItem *endY_;
+    // The chart's margins without the room for the texts at the axes' ends.
+    QMarginsF baseMargins_;
     bool setting_ = false;
 };

@@ -8,7 +8,11 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QMenu>
+#include <QStringList>
 #include <QXYSeries>
 
 // The parts of a chart that only tests, benchmarks and tools look at: what Qt Charts is given
@@ -27,6 +31,23 @@ public:
     PlotBounds Bounds() const { return chart_.ranges_->Current(); }
     const std::vector<AxisTick> &TicksX() const { return chart_.ranges_->TicksX(); }
     const std::vector<AxisTick> &TicksY() const { return chart_.ranges_->TicksY(); }
+    // What the labels are read with (empty: their values whole), and the texts at the axes' ends.
+    const AxisRanges &Ranges() const { return *chart_.ranges_; }
+    // Every text the chart shows now as it is drawn, Qt Charts' (the title, the axes' labels,
+    // cut short where they had no room) and the axes' ends.
+    QStringList DrawnTexts() const
+    {
+        QStringList texts;
+        for (const QGraphicsItem *item : chart_.chart_->scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            if (const auto *text = qgraphicsitem_cast<const QGraphicsTextItem *>(item))
+                texts << text->toPlainText();
+            else if (const auto *simple = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(item))
+                texts << simple->text();
+        }
+        return texts;
+    }
     // What Qt Charts draws for a series: only the points that show on the plot's pixels.
     QXYSeries *DrawnSeries(int index) const { return chart_.series_.at(index).drawn; }
     // Its line and the copies that lay it again beside it on a denser device, all in use.
