@@ -1,29 +1,57 @@
+#include "ChartFixture.h"
 #include "FormFixture.h"
 
 #include <QScreen>
 
-// Run on a 1280 x 800 screen at a scale factor of 2 (see CMakeLists.txt), where the window is
-// larger than the screen: 640 x 400 device-independent pixels.
+// Run on a 1280 x 800 screen (see CMakeLists.txt) at scale factors of 1 and 2: at 2 the screen
+// is 640 x 400 device-independent pixels, smaller than either window's own size.
 class PlacementTest : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+    static void CheckWithinTheScreen(QWidget &window, QSize ownSize)
     {
-        const QRect available = QApplication::primaryScreen()->availableGeometry();
-        if (available.width() >= 680 || available.height() >= 476)
-            QSKIP("needs a screen smaller than the window");
+        const QRect available = window.screen()->availableGeometry();
+        const QRect outer = window.frameGeometry();
+        QVERIFY(window.geometry().top() > outer.top()); // there is a title bar to keep
+        QVERIFY2(available.contains(outer), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                           .arg(outer.x())
+                                                           .arg(outer.y())
+                                                           .arg(outer.width())
+                                                           .arg(outer.height())));
+        // Its own size where the screen has room for it, else the screen's.
+        QCOMPARE(outer.size(), ownSize.boundedTo(available.size()));
+        // It can be made as small as the screen, whatever its controls need.
+        QVERIFY(window.minimumSize().width() <= available.width());
+        QVERIFY(window.minimumSize().height() <= available.height());
     }
 
-    void largeWindowKeepsTitleBarAndTopLeftOnScreen()
+private slots:
+    void mainWindowOpensWithinTheScreen()
     {
         FormFixture form;
-        const QRect available = form->screen()->availableGeometry();
-        const QRect outer = form->frameGeometry();
-        QCOMPARE(outer.size(), QSize(680, 476));
-        QVERIFY(form->geometry().top() > outer.top()); // there is a title bar to keep
-        QCOMPARE(outer.topLeft(), available.topLeft());
+        CheckWithinTheScreen(*form, {680, 476});
+    }
+
+    void fallWindowOpensWithinTheScreen()
+    {
+        FormFixture form;
+        QTest::keyClick(form.operator->(), Qt::Key_8, Qt::ControlModifier);
+        TFallWindow &window = form->FallWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CheckWithinTheScreen(window, {990, 700});
+        // Made smaller, the graphs share what is left and the table keeps its columns.
+        const QSize smaller = window.size() * 3 / 4;
+        window.resize(smaller);
+        Settle();
+        QCOMPARE(window.size(), smaller.expandedTo(window.minimumSize()));
+        const QRect inside = window.rect();
+        for (TChart *chart : {window.TiltChart, window.HeightChart, window.SpeedChart,
+                              window.ForceChart, window.EnergyChart}) {
+            const QRect place(chart->mapTo(&window, QPoint()), chart->size());
+            QVERIFY(inside.contains(place));
+            QVERIFY(chart->width() >= 150 && chart->height() >= 110);
+        }
     }
 
     void smallWindowOpensCentredWithinTheScreen()

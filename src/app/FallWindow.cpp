@@ -7,6 +7,8 @@
 #include "platform/TBevel.h"
 #include "views/FallColors.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -18,10 +20,13 @@ const QColor &FirstCurveColor = RealFallColor;
 const QColor &SecondCurveColor = SecondFallCurveColor;
 const QColor &EventColor = FallEventColor;
 
-constexpr int GraphWidth = 380;
-constexpr int GraphHeight = 212;
-constexpr int GraphsLeft = 216;
+// The window's size at 1×, which a smaller screen's available area bounds.
+const QSize OuterSize(990, 700);
+constexpr int PanelWidth = 216;
 constexpr int Gap = 8;
+// The least a graph keeps when the window is made small: its axes and a few ticks.
+const QSize SmallestGraph(150, 110);
+constexpr int GraphMargin = 6;
 
 // What the window's fields set: the user mends these there, told by the error box.
 bool IsCondition(model::RefusalKind kind)
@@ -40,23 +45,10 @@ bool IsCondition(model::RefusalKind kind)
     }
 }
 
-QRect Cell(int column, int row)
-{
-    return {GraphsLeft + column * (GraphWidth + Gap), Gap + row * (GraphHeight + Gap), GraphWidth,
-            GraphHeight};
-}
-
 // Five significant digits: enough to read, few enough to fit a cell.
 QString Figure(double value)
 {
     return FloatToStrDigits(value, 5);
-}
-
-// A coordinate within a nanometre a metre of the ladder from zero is the wall or the floor
-// itself; its rounding error would read as a position.
-QString Position(double value, Extended length)
-{
-    return Figure(std::fabs(value) < 1e-9 * length ? 0 : value);
 }
 
 double Time(const FallSample &row)
@@ -64,9 +56,10 @@ double Time(const FallSample &row)
     return row.t;
 }
 
-template <class Control> Control *Place(QWidget *form, const char *name, const QRect &geometry)
+// A control of the form's panel, named, at its place there.
+template <class Control> Control *PlaceIn(QWidget *panel, const char *name, const QRect &geometry)
 {
-    auto *control = new Control(form);
+    auto *control = new Control(panel);
     control->setObjectName(QLatin1String(name));
     control->setGeometry(geometry);
     return control;
@@ -74,7 +67,7 @@ template <class Control> Control *Place(QWidget *form, const char *name, const Q
 
 TLabel *FieldLabel(QWidget *form, const char *name, int top, const QString &caption)
 {
-    auto *label = Place<TLabel>(form, name, {16, top, 0, 0});
+    auto *label = PlaceIn<TLabel>(form, name, {16, top, 0, 0});
     label->SetCaption(caption);
     label->SetColor(clYellow);
     return label;
@@ -82,7 +75,7 @@ TLabel *FieldLabel(QWidget *form, const char *name, int top, const QString &capt
 
 TEdit *FieldEdit(QWidget *form, const char *name, int top, TLabel *label, Extended value)
 {
-    auto *edit = Place<TEdit>(form, name, {128, top, 64, 21});
+    auto *edit = PlaceIn<TEdit>(form, name, {128, top, 64, 21});
     edit->setText(FloatToStr(value));
     label->setBuddy(edit);
     edit->setAccessibleName(label->Caption());
@@ -90,13 +83,24 @@ TEdit *FieldEdit(QWidget *form, const char *name, int top, TLabel *label, Extend
 }
 
 // A label of several lines, broken at the panel's width.
-TLabel *TextLabel(QWidget *form, const char *name, int top, int height)
+TLabel *TextLabel(QWidget *panel, const char *name)
 {
-    auto *label = Place<TLabel>(form, name, {12, top, 0, 0});
+    auto *label = new TLabel(panel);
+    label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFixedSize(192, height);
+    label->setContentsMargins(12, 0, 12, 0);
+    label->setFixedWidth(PanelWidth);
     return label;
+}
+
+QTableWidgetItem *Cell(const QString &text, const QString &whole, bool number)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setToolTip(whole);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
 }
 } // namespace
 
@@ -122,44 +126,60 @@ void TFallWindow::BuildLayout()
     SetColor(clMoneyGreen);
     const QFont formFont = PixelFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(formFont);
-    SetOuterSize({990, 700});
 
-    Place<TBevel>("ConditionsBevel", {8, 8, 200, 180});
-    auto *heading = Place<TLabel>("ConditionsHeading", {16, 18, 0, 0});
+    // The fields keep their places in a panel on the left; the graphs and the table share the
+    // rest of the window, whatever its size.
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ConditionsPanel"));
+    auto *fields = new QWidget(panel);
+    fields->setFixedSize(PanelWidth, 196);
+    PlaceIn<TBevel>(fields, "ConditionsBevel", {8, 8, 200, 180});
+    auto *heading = PlaceIn<TLabel>(fields, "ConditionsHeading", {16, 18, 0, 0});
     heading->setFont(Bold(formFont));
     heading->SetCaption(QStringLiteral("Трение и тяжесть"));
-    WallFrictionLabel = FieldLabel(this, "WallFrictionLabel", 48, QStringLiteral("μ о стену"));
-    FloorFrictionLabel = FieldLabel(this, "FloorFrictionLabel", 80, QStringLiteral("μ о пол"));
-    GravityLabel = FieldLabel(this, "GravityLabel", 112, QStringLiteral("g, м/с²"));
+    WallFrictionLabel = FieldLabel(fields, "WallFrictionLabel", 48, QStringLiteral("μ о стену"));
+    FloorFrictionLabel = FieldLabel(fields, "FloorFrictionLabel", 80, QStringLiteral("μ о пол"));
+    GravityLabel = FieldLabel(fields, "GravityLabel", 112, QStringLiteral("g, м/с²"));
     const FallConditions start;
     WallFrictionEdit =
-        FieldEdit(this, "WallFrictionEdit", 44, WallFrictionLabel, start.wallFriction);
+        FieldEdit(fields, "WallFrictionEdit", 44, WallFrictionLabel, start.wallFriction);
     FloorFrictionEdit =
-        FieldEdit(this, "FloorFrictionEdit", 76, FloorFrictionLabel, start.floorFriction);
-    GravityEdit = FieldEdit(this, "GravityEdit", 108, GravityLabel, start.gravity);
-    CalculateButton = Place<TButton>("CalculateButton", {48, 144, 113, 30});
+        FieldEdit(fields, "FloorFrictionEdit", 76, FloorFrictionLabel, start.floorFriction);
+    GravityEdit = FieldEdit(fields, "GravityEdit", 108, GravityLabel, start.gravity);
+    CalculateButton = PlaceIn<TButton>(fields, "CalculateButton", {48, 144, 113, 30});
     CalculateButton->SetCaption(QStringLiteral("Рассчитать"));
     CalculateButton->setFont(Bold(formFont));
-    FallLabel = TextLabel(this, "FallLabel", 200, 96);
-    EndLabel = TextLabel(this, "EndLabel", 304, 96);
+    FallLabel = TextLabel(panel, "FallLabel");
+    EndLabel = TextLabel(panel, "EndLabel");
     EndLabel->setFont(Bold(formFont));
+    auto *panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(0, 0, 0, Gap);
+    panelColumn->setSpacing(Gap);
+    panelColumn->addWidget(fields);
+    panelColumn->addWidget(FallLabel);
+    panelColumn->addWidget(EndLabel);
+    panelColumn->addStretch();
 
-    graphs_.push_back(MakeGraph("TiltChart", Cell(0, 0), QStringLiteral("Наклон от вертикали, °"),
+    graphs_.push_back(MakeGraph("TiltChart", QStringLiteral("Наклон от вертикали"),
+                                QStringLiteral("θ, °"),
                                 {[](const FallSample &row) { return row.tilt; }}));
-    graphs_.push_back(MakeGraph("HeightChart", Cell(1, 0),
-                                QStringLiteral("Высота верха (синяя), x низа (зелёная), м"),
+    graphs_.push_back(MakeGraph("HeightChart",
+                                QStringLiteral("Высота верха (синяя), x низа (зелёная)"),
+                                QStringLiteral("м"),
                                 {[](const FallSample &row) { return row.topY; },
                                  [](const FallSample &row) { return row.footX; }}));
-    graphs_.push_back(MakeGraph("SpeedChart", Cell(0, 1),
-                                QStringLiteral("Скорость верха (синяя), низа (зелёная), м/с"),
+    graphs_.push_back(MakeGraph("SpeedChart",
+                                QStringLiteral("Скорость верха (синяя), низа (зелёная)"),
+                                QStringLiteral("м/с"),
                                 {[](const FallSample &row) { return row.topSpeed; },
                                  [](const FallSample &row) { return row.footSpeed; }}));
-    graphs_.push_back(MakeGraph("ForceChart", Cell(1, 1),
-                                QStringLiteral("Сила стены (синяя), пола (зелёная), в весах"),
+    graphs_.push_back(MakeGraph("ForceChart", QStringLiteral("Сила стены (синяя), пола (зелёная)"),
+                                QStringLiteral("в весах"),
                                 {[](const FallSample &row) { return row.wallForce; },
                                  [](const FallSample &row) { return row.floorForce; }}));
-    graphs_.push_back(MakeGraph("EnergyChart", Cell(0, 2),
+    graphs_.push_back(MakeGraph("EnergyChart",
                                 QStringLiteral("Энергия (синяя), работа трения (зелёная)"),
+                                QStringLiteral("доли E₀"),
                                 {[](const FallSample &row) { return row.energy; },
                                  [](const FallSample &row) { return row.frictionWork; }}));
     TiltChart = graphs_[0].chart;
@@ -168,11 +188,11 @@ void TFallWindow::BuildLayout()
     ForceChart = graphs_[3].chart;
     EnergyChart = graphs_[4].chart;
 
-    const QRect tableCell = Cell(1, 2);
-    auto *tableHeading = Place<TLabel>("EventTableHeading", {tableCell.topLeft(), QSize()});
+    auto *tableHeading = Place<TLabel>("EventTableHeading", {});
     tableHeading->SetCaption(QStringLiteral("События; x, y и v — верха лестницы"));
     tableHeading->setFont(Bold(formFont));
-    EventTable = Place<QTableWidget>("EventTable", tableCell.adjusted(0, 18, 0, 0));
+    EventTable = Place<QTableWidget>("EventTable", {});
+    EventTable->setMinimumSize(SmallestGraph);
     EventTable->setColumnCount(6);
     EventTable->setHorizontalHeaderLabels({QStringLiteral("Событие"), QStringLiteral("t, с"),
                                            QStringLiteral("θ, °"), QStringLiteral("x, м"),
@@ -181,24 +201,57 @@ void TFallWindow::BuildLayout()
     EventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A pixel smaller than the form's, so that six columns fit the cell.
     EventTable->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 10));
-    EventTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    EventTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every column as wide as its widest text, none cut short: a narrow window scrolls the table.
+    EventTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    EventTable->horizontalHeader()->setStretchLastSection(true);
+    EventTable->setTextElideMode(Qt::ElideNone);
     EventTable->verticalHeader()->setDefaultSectionSize(EventTable->fontMetrics().height() + 4);
+
+    auto *tableColumn = new QVBoxLayout();
+    tableColumn->setSpacing(4);
+    tableColumn->addWidget(tableHeading);
+    tableColumn->addWidget(EventTable, 1);
+    auto *grid = new QGridLayout();
+    grid->setSpacing(Gap);
+    // Equal shares, whatever each would rather have.
+    for (int i = 0; i < 3; ++i)
+        grid->setRowStretch(i, 1);
+    for (int i = 0; i < 2; ++i)
+        grid->setColumnStretch(i, 1);
+    EventTable->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    for (std::size_t i = 0; i < graphs_.size(); ++i)
+        grid->addWidget(graphs_[i].chart, int(i) / 2, int(i) % 2);
+    grid->addLayout(tableColumn, 2, 1);
+    auto *window = new QHBoxLayout(this);
+    window->setContentsMargins(0, 0, Gap, 0);
+    window->setSpacing(0);
+    window->addWidget(panel);
+    auto *graphsColumn = new QVBoxLayout();
+    graphsColumn->setContentsMargins(0, Gap, 0, Gap);
+    graphsColumn->addLayout(grid);
+    window->addLayout(graphsColumn, 1);
+    SetOuterSize(OuterSize);
 
     setTabOrder(WallFrictionEdit, FloorFrictionEdit);
     setTabOrder(FloorFrictionEdit, GravityEdit);
     setTabOrder(GravityEdit, CalculateButton);
     CalculateButton->OnClick = [this](QObject *sender) { CalculateButtonClick(sender); };
+    SetDefaultButton(CalculateButton);
 }
 
-TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QRect &place,
-                                          const QString &title,
+TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QString &title,
+                                          const QString &unit,
                                           std::initializer_list<FallColumn> columns)
 {
-    auto *chart = Place<TChart>(name, place);
+    auto *chart = Place<TChart>(name, {});
+    chart->setMinimumSize(SmallestGraph);
+    chart->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     chart->SetColor(clSkyBlue);
     chart->SavedName = tr("траектория");
     chart->SetTitle(title, Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
+    chart->SetAxisTitles(QStringLiteral("t, с"), unit);
+    // Small graphs keep their room for the plot.
+    chart->SetMargins(GraphMargin);
     Graph graph{chart, {}, new TPointSeries()};
     for (FallColumn column : columns) {
         auto *series = new TLineSeries();
@@ -326,17 +379,18 @@ void TFallWindow::ShowEvents(const FallResult &fall, Extended length)
     EventTable->setRowCount(static_cast<int>(events.size()));
     for (int row = 0; row < EventTable->rowCount(); ++row) {
         const FallEvent &event = events[row];
-        const QString cells[] = {ModelTexts::Event(event.kind),
-                                 Figure(event.t),
-                                 Figure(event.tilt),
-                                 Position(event.topX, length),
-                                 Position(event.topY, length),
-                                 Figure(event.topSpeed)};
-        for (int column = 0; column < 6; ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (column > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            EventTable->setItem(row, column, item);
+        // A coordinate within a nanometre a metre of the ladder from zero is the wall or the
+        // floor itself; its rounding error would read as a position.
+        const auto position = [length](double value) {
+            return std::fabs(value) < 1e-9 * length ? 0 : value;
+        };
+        const double values[] = {event.t, event.tilt, position(event.topX), position(event.topY),
+                                 event.topSpeed};
+        const QString name = ModelTexts::Event(event.kind);
+        EventTable->setItem(row, 0, Cell(name, name, false));
+        for (int column = 1; column < 6; ++column) {
+            const double value = values[column - 1];
+            EventTable->setItem(row, column, Cell(Figure(value), FloatToStr(value), true));
         }
     }
 }

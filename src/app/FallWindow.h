@@ -110,7 +110,8 @@ private:
         std::vector<Curve> curves;
         TPointSeries *events;
     };
-    Graph MakeGraph(const char *name, const QRect &place, const QString &title,
+    // A graph against time of these columns, its left axis measuring in `unit`.
+    Graph MakeGraph(const char *name, const QString &title, const QString &unit,
                     std::initializer_list<FallColumn> columns);
 
     std::vector<Graph> graphs_;

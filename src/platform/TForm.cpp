@@ -3,6 +3,9 @@
 #include "platform/Background.h"
 #include "platform/TApplication.h"
 
+#include <QAbstractButton>
+#include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <algorithm>
@@ -18,6 +21,13 @@ void TForm::SetOuterSize(const QSize &size)
 {
     outerSize_ = size;
     FitOuterSize();
+}
+
+void TForm::SetDefaultButton(QAbstractButton *button)
+{
+    // Outside dialogs Qt has no default button; a field's Return is its returnPressed.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        connect(field, &QLineEdit::returnPressed, button, &QAbstractButton::click);
 }
 
 void TForm::DoCreate()
@@ -36,6 +46,18 @@ void TForm::showEvent(QShowEvent *event)
     PlaceOnScreen();
 }
 
+void TForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A window manager frames the window after it is shown, and moves it to make room: the size
+    // and the place are fitted again to the frame it got.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (shown_ && frame != fittedFrame_ && !outerSize_.isEmpty()) {
+        FitOuterSize();
+        PlaceOnScreen();
+    }
+}
+
 void TForm::FitOuterSize()
 {
     if (outerSize_.isEmpty())
@@ -43,7 +65,14 @@ void TForm::FitOuterSize()
     // The frame is known only once the window system has decorated the window; until then the
     // whole outer size goes to the client area.
     const QSize frame = frameGeometry().size() - geometry().size();
-    resize(outerSize_ - frame);
+    fittedFrame_ = frame;
+    QSize room = outerSize_;
+    if (const QScreen *screen = this->screen())
+        room = room.boundedTo(screen->availableGeometry().size());
+    // A screen too small for what the controls need takes the window at its own size.
+    const QSize needed = layout() ? layout()->totalMinimumSize() : minimumSize();
+    setMinimumSize(needed.boundedTo(room - frame));
+    resize(room - frame);
 }
 
 void TForm::PlaceOnScreen()

@@ -5,9 +5,12 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 // A top-level window of fixed-position controls. Its outer size counts the frame and title bar
-// that the window system adds; it opens centred in the screen's available area, and one larger
-// than the area keeps its top-left corner, and with it the title bar, inside it.
+// that the window system adds; it opens centred in the screen's available area, no larger than
+// that area, and can be made no smaller than its controls need or than that area, whichever is
+// smaller.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -20,6 +23,8 @@ public:
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
     void SetColor(const QColor &color);
     void SetOuterSize(const QSize &size);
+    // Enter in any of the form's fields clicks it.
+    void SetDefaultButton(QAbstractButton *button);
 
     // A control of the form, named, at its place; the form owns it.
     template <class Control> Control *Place(const char *name, const QRect &geometry)
@@ -36,6 +41,7 @@ protected:
     // Runs OnCreate; the form calls it once its controls exist.
     void DoCreate();
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void FitOuterSize();
@@ -43,4 +49,6 @@ private:
 
     QSize outerSize_;
     bool shown_ = false;
+    // The frame the window was last fitted with, until the window system has framed it.
+    QSize fittedFrame_;
 };

@@ -254,6 +254,12 @@ QString AxisRanges::EndTextY() const
     return EndText(titleY_, labelsY_);
 }
 
+void AxisRanges::SetMargins(const QMarginsF &margins)
+{
+    baseMargins_ = margins;
+    SetChartMargins();
+}
+
 void AxisRanges::ShowEnds()
 {
     const QString textX = EndTextX();
@@ -261,18 +267,23 @@ void AxisRanges::ShowEnds()
     if (textX == endX_->text() && textY == endY_->text())
         return;
     const QFont font = axisX_->titleFont();
-    const double row = QFontMetricsF(font).height();
     for (auto [item, text] : {std::pair(endX_, textX), std::pair(endY_, textY)}) {
         item->setFont(font);
         item->setText(text);
         item->setVisible(!text.isEmpty());
     }
-    // A row under the bottom axis's labels and a column beside the left one's, where there is
-    // something to write.
+    SetChartMargins();
+}
+
+// A row under the bottom axis's labels and a column beside the left one's, where there is
+// something to write.
+void AxisRanges::SetChartMargins()
+{
+    const double row = QFontMetricsF(axisX_->titleFont()).height();
     QMarginsF margins = baseMargins_;
-    if (!textX.isEmpty())
+    if (!endX_->text().isEmpty())
         margins.setBottom(margins.bottom() + row);
-    if (!textY.isEmpty())
+    if (!endY_->text().isEmpty())
         margins.setLeft(margins.left() + row);
     chart_->setMargins(margins.toMargins());
     PlaceEnds();

@@ -51,6 +51,8 @@ public:
 
     // What the axes measure ("t, с"), written at their ends, before any offset; none by default.
     void SetTitles(const QString &x, const QString &y);
+    // The room around the plot, its axes and the texts at their ends.
+    void SetMargins(const QMarginsF &margins);
     // The texts at the axes' ends, the title and then the offset.
     QString EndTextX() const;
     QString EndTextY() const;
@@ -66,6 +68,7 @@ private:
     void AxisRangeChanged();
     // The texts at the axes' ends, in the room the chart's margins keep for them.
     void ShowEnds();
+    void SetChartMargins();
     void PlaceEnds();
 
     QChart *chart_;

@@ -56,6 +56,11 @@ public:
     void SetColor(const QColor &color);
     void SetTitle(const QString &title, const QFont &font, const QColor &color);
     QString Title() const;
+    // What the axes measure, with units ("t, с"), written at their ends; none by default.
+    void SetAxisTitles(const QString &x, const QString &y);
+    // The room between the panel's edge and the title, the axes and their texts; Qt Charts'
+    // own by default.
+    void SetMargins(int pixels);
     // The chart owns the series from here on. Its index is the next whatever its place in the
     // chart's stack.
     void AddSeries(TLineSeries *series, ChartStack place = ChartStack::Series);

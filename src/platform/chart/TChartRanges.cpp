@@ -6,6 +6,7 @@
 #include "platform/chart/ChartView.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 
 #include <algorithm>
 
@@ -108,4 +109,15 @@ void TChart::SetEqualScale(bool on, const PlotBounds &mustShow)
     // A refresh on its way fits the new data anyway.
     if (!refreshPending_)
         ResetZoom();
+}
+
+void TChart::SetAxisTitles(const QString &x, const QString &y)
+{
+    ranges_->SetTitles(x, y);
+}
+
+void TChart::SetMargins(int pixels)
+{
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    ranges_->SetMargins(QMarginsF(pixels, pixels, pixels, pixels));
 }
