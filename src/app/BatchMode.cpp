@@ -130,9 +130,10 @@ public:
                  QStringLiteral("Пикселей PNG на пиксель графика, от 1 до 8 (по умолчанию 1)."),
                  QStringLiteral("N"))
     {
-        parser_.setApplicationDescription(QStringLiteral(
-            "Траектория ступеньки падающей лестницы. Без параметров открывает окно; с ними "
-            "вводит тексты в поля, моделирует и записывает файлы. Числа пишутся с точкой."));
+        parser_.setApplicationDescription(
+            tr("Траектория ступеньки падающей лестницы. С файлом для записи (--save-…) вводит "
+               "тексты в поля, моделирует и записывает файлы, без окна; без него открывает окно "
+               "с введёнными текстами. Числа пишутся с точкой."));
         for (const FieldOption &field : fields_)
             parser_.addOption(field.option);
         parser_.addOption(fall_);
