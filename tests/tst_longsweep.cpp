@@ -1,7 +1,9 @@
-// A long sweep as the user meets it: the wait cursor while it runs, and the clicks made meanwhile.
+// A long sweep as the user meets it: the wait cursor while it runs, the clicks made meanwhile, and
+// an allocation that fails.
 // The window's clock is the test's: each reading moves it on by a set time, so that a sweep of a
 // few chunks lasts as long as the test says.
 #include "FormFixture.h"
+#include "model/ParallelSweep.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -98,6 +100,54 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton, {}, QPoint(), 60'000);
         QApplication::processEvents();
         QVERIFY(form->PointX != Untouched);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // An allocation that fails, for the sweep's room or at a point a thread stores, ends the
+    // sweep with the error box, the points before it kept, as a failing tilt would.
+    void anAllocationFailureEndsTheSweepWithThePointsBefore_data()
+    {
+        using model::SweepChunkPoints;
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("failing"); // the tilt whose store fails; -1: the room
+        for (const int cores : {1, 4}) {
+            QTest::addRow("%d cores, the room", cores) << cores << -1;
+            QTest::addRow("%d cores, the first point", cores) << cores << 0;
+            QTest::addRow("%d cores, in the first chunk", cores) << cores << 100;
+            QTest::addRow("%d cores, in a middle chunk", cores)
+                << cores << 5 * SweepChunkPoints + 7;
+            QTest::addRow("%d cores, the last point", cores) << cores << 99'999;
+        }
+    }
+    void anAllocationFailureEndsTheSweepWithThePointsBefore()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, failing);
+        FormFixture form;
+        form->SweepCores = cores;
+        form.Retype(form->Edit4, LongStep);
+        TLineSeries::InjectSweepFaults({failing < 0, failing});
+        form.ClickSimulate();
+        TLineSeries::InjectSweepFaults({});
+        QCOMPARE(form.TakeErrors(), QStringList{QStringLiteral("Недостаточно памяти.")});
+
+        // The sweep as the model states it, up to the tilt that failed.
+        const int kept = std::max(failing, 0);
+        QCOMPARE(form->Series1->Count(), kept);
+        Extended a = form->StartAngle;
+        for (int i = 0; i < kept; ++i, a = a + form->AngleStep) {
+            const QPointF expected(ToDouble(form->CalcX(DegToRad(a))),
+                                   ToDouble(form->CalcY(DegToRad(a))));
+            if (form->Series1->XValue(i) != expected.x() ||
+                form->Series1->YValue(i) != expected.y())
+                QFAIL(qPrintable(QStringLiteral("point %1 differs").arg(i)));
+        }
+        QCOMPARE(form->PointX, failing < 0 ? 0 : form->CalcX(DegToRad(a)));
+        QCOMPARE(form->PointY, failing < 0 ? 0 : form->CalcY(DegToRad(a)));
+
+        form.Retype(form->Edit4, QStringLiteral("0.006"));
+        form.ClickSimulate();
+        QCOMPARE(form->Series1->Count(), 10'001);
         QVERIFY(form.errors.isEmpty());
     }
 

@@ -1,12 +1,17 @@
 // The sweep's arithmetic: the shortcuts it takes must give the model's values to the bit.
 #include "FormFixture.h"
+#include "core/SharedWork.h"
 #include "model/ParallelSweep.h"
 
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
 
 Q_DECLARE_METATYPE(Extended)
 
@@ -125,6 +130,30 @@ Extended LengthOverflowingAt(int tilt, Extended step)
 {
     return DBL_MAX / std::sin(DegToRad(tilt * step)) * (1 + 1e-12L);
 }
+
+// Lets the first `allowed` helper threads start, then refuses them as the system does when it
+// has no room for another thread.
+class RefusedStarts
+{
+public:
+    explicit RefusedStarts(int allowed)
+    {
+        core::SharedWork::SetStarter([this, allowed](std::function<void()> body) {
+            ++asked;
+            if (started == allowed)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started;
+            return std::jthread(std::move(body));
+        });
+    }
+    ~RefusedStarts() { core::SharedWork::SetStarter({}); }
+    RefusedStarts(const RefusedStarts &) = delete;
+    RefusedStarts &operator=(const RefusedStarts &) = delete;
+
+    int asked = 0;
+    int started = 0;
+};
 } // namespace
 Q_DECLARE_METATYPE(Model)
 
@@ -250,6 +279,81 @@ private slots:
             if (!SameOutcome(Simulated(form, model), expected))
                 QFAIL(qPrintable(QStringLiteral("differs on %1 cores").arg(cores)));
         }
+    }
+
+    // A sweep whose threads the system will not start, or not all of them, sweeps on those that
+    // did and on the calling thread, with the outcome of one core.
+    void threadsThatCannotStartLeaveTheSweepWhole_data()
+    {
+        using model::SweepChunkPoints;
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<int>("starting");
+        const Model chunks{2, 0.2L, 30, StepFor(5 * SweepChunkPoints), 7};
+        for (const int starting : {0, 1, 2})
+            QTest::addRow("%d of 3 threads start", starting) << chunks << starting;
+        QTest::newRow("descending, no thread starts")
+            << Model{2, 0.2L, 30, StepFor(3 * SweepChunkPoints), 15} << 0;
+        const Extended step = 90.0L / 50000;
+        QTest::newRow("overflow in the middle chunk, 1 of 3 threads starts")
+            << Model{LengthOverflowingAt(25000, step), 1, 0, step, 0} << 1;
+    }
+    void threadsThatCannotStartLeaveTheSweepWhole()
+    {
+        QFETCH(Model, model);
+        QFETCH(int, starting);
+        TForm1 form;
+        const Outcome expected = Modelled(form, model);
+        form.SweepCores = 4;
+        RefusedStarts starts(starting);
+        QVERIFY(SameOutcome(Simulated(form, model), expected));
+        QCOMPARE(starts.started, starting);
+        QCOMPARE(starts.asked, starting + 1);
+    }
+
+    // Whatever ends a run of chunks early, it returns only once no chunk runs any more: they
+    // refer to the caller's data. The helpers' chunks hold until a first chunk is done, so that
+    // they are still running when the end comes.
+    void anEarlyEndWaitsForTheChunksBegun_data()
+    {
+        QTest::addColumn<bool>("chunkThrows");
+        QTest::newRow("a chunk throws") << true;
+        QTest::newRow("whileWaiting throws") << false;
+    }
+    void anEarlyEndWaitsForTheChunksBegun()
+    {
+        QFETCH(bool, chunkThrows);
+        const model::Sweep sweep{30, StepFor(6 * model::SweepChunkPoints)};
+        const model::Ladder ladder(2, 0.2L, 7);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> firstDone = false;
+        std::atomic<int> running = 0;
+        const auto chunk = [&](const model::SweepChunk &next) {
+            ++running;
+            if (next.firstTilt > 0 && std::this_thread::get_id() != caller)
+                while (!firstDone)
+                    std::this_thread::yield();
+            Extended sum = 0;
+            model::Sweep{next.start, sweep.angleStep}.Run(
+                ladder, next.tilts, [&sum](Extended, model::Point point) { sum += point.x; });
+            --running;
+            firstDone = true;
+            if (chunkThrows && next.firstTilt == 0)
+                throw std::bad_alloc();
+        };
+        QString ended;
+        try {
+            model::RunChunks(sweep, 4, chunk, [&] {
+                firstDone = true;
+                if (!chunkThrows)
+                    throw EError(QStringLiteral("stopped"));
+            });
+        } catch (const std::bad_alloc &) {
+            ended = QStringLiteral("bad_alloc");
+        } catch (const EError &error) {
+            ended = error.Message();
+        }
+        QCOMPARE(running.load(), 0);
+        QCOMPARE(ended, chunkThrows ? QStringLiteral("bad_alloc") : QStringLiteral("stopped"));
     }
 
     // A step the sweep refuses leaves the series, the model's point and the chart as they were.

@@ -102,7 +102,7 @@ SweepController::Outcome SweepController::Sweep(const model::Sweep &sweep,
         const model::ChunkedOutcome swept = model::RunInChunks(
             sweep, ladder, mostPoints, model::SweepCoresFor(mostPoints, cores_),
             [&room](int i, double x, double y) {
-                room[i] = {x, y};
+                room.Store(i, {x, y});
             },
             [&room, &surveys](int first, int end) {
                 surveys[static_cast<size_t>(first / model::SweepChunkPoints)] =

@@ -1,9 +1,10 @@
 #pragma once
 
 // A sweep on several cores: the calling thread counts the tilts chunk by chunk (SweepCounter)
-// and starts each chunk as soon as the angle it starts at is known; the chunk re-accumulates from
-// there on a core of its own and stores its points where the caller says. The result is that of
-// the serial sweep, bit for bit, errors included.
+// and queues each chunk as soon as the angle it starts at is known; the chunk re-accumulates from
+// there on a helper thread, or on the calling thread once the count is done, and stores its
+// points where the caller says. The result is that of the serial sweep, bit for bit, errors
+// included, on however many threads the system lets start.
 
 #include "model/FastSweep.h"
 #include "model/Ladder.h"
@@ -30,9 +31,11 @@ inline int SweepCoresFor(int count, int cores)
 }
 
 // Counts the sweep's tilts in chunks of SweepChunkPoints and runs chunk(c) for each, on up to
-// `cores` threads, or all on the calling thread for one core; returns the tilts counted. The
-// calling thread calls whileWaiting() after each chunk is done; neither may throw. A step the
-// count refuses throws its Refused, once the chunks already started are done.
+// `cores` threads (the calling one among them), or all on the calling thread for one core;
+// returns the tilts counted. A thread the system cannot start leaves its chunks to the others.
+// The calling thread calls whileWaiting() after each chunk is done. A step the count refuses (its
+// Refused), a chunk that throws or a whileWaiting() that throws ends the run with that exception,
+// once the chunks already begun are done: the chunks not begun are dropped.
 int RunChunks(const Sweep &sweep, int cores, const std::function<void(const SweepChunk &)> &chunk,
               const std::function<void()> &whileWaiting);
 
@@ -49,8 +52,8 @@ struct ChunkedOutcome
 // Sweeps on `cores` cores, handing tilt number i to store(i, x, y), its point's doubles (the fast
 // sweep's, RunRounded), from several threads at once for different i; once a chunk has stored its
 // tilts [first, end), its thread calls stored(first, end). A store or a tilt that throws ends its
-// chunk there; what chunks after the first failure stored is to be ignored. `mostPoints` is
-// Sweep::MostPoints().
+// chunk there, and a stored() that throws ends the sweep after its chunk, with that error; what
+// chunks after the first failure stored is to be ignored. `mostPoints` is Sweep::MostPoints().
 template <class Store, class Stored>
 ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, int mostPoints, int cores,
                            Store &&store, Stored &&stored,
@@ -79,7 +82,12 @@ ChunkedOutcome RunInChunks(const Sweep &sweep, const Ladder &ladder, int mostPoi
             } catch (...) {
                 outcome.error = std::current_exception();
             }
-            stored(chunk.firstTilt, tilt);
+            try {
+                stored(chunk.firstTilt, tilt);
+            } catch (...) {
+                if (!outcome.error)
+                    outcome.error = std::current_exception();
+            }
             outcome.lastHanded = last;
             outcome.stored = tilt;
         },

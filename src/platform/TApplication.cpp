@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <new>
 #include <utility>
 
 TApplication *Application = nullptr;
@@ -52,6 +53,8 @@ void TApplication::HandleException(std::exception_ptr exception) noexcept
         std::rethrow_exception(exception);
     } catch (const EError &error) {
         ShowError(error.Message());
+    } catch (const std::bad_alloc &) {
+        ShowError(QCoreApplication::translate("TApplication", "Недостаточно памяти"));
     } catch (const std::exception &error) {
         ShowError(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -1,13 +1,11 @@
 #include "platform/chart/PointReduction.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
+#include "core/SharedWork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <unordered_set>
 #include <vector>
 
@@ -287,29 +285,12 @@ QList<QPointF> ReduceToPixels(std::span<const QPointF> points, const PlotMapping
             reducer.NotePointPixels(firstOf(begin, start, plot.Column(points[start]) - 2), start);
         reducer.Reduce(start, starts[slice + 1]);
     };
-    // The first slice on this thread, the others on the pool's; an error in one is thrown here,
-    // once every slice is done with the points.
-    std::vector<std::exception_ptr> errors(slices);
-    QSemaphore done;
-    for (size_t slice = 1; slice < slices; ++slice) {
-        QThreadPool::globalInstance()->start([&, slice] {
-            try {
-                reduce(slice);
-            } catch (...) {
-                errors[slice] = std::current_exception();
-            }
-            done.release();
-        });
-    }
-    try {
-        reduce(0);
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    done.acquire(static_cast<int>(slices - 1));
-    for (const std::exception_ptr &error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    // The slices on this thread and on a helper for each slice but one, so that a single slice
+    // stays here; an error in one is thrown here, once every slice is done with the points.
+    core::SharedWork work(static_cast<int>(slices) - 1);
+    for (size_t slice = 0; slice < slices; ++slice)
+        work.Post([&reduce, slice] { reduce(slice); });
+    work.Finish([] {});
 
     Reducer ends(points, plot, kept);
     if (begin > 0)

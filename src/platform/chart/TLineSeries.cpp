@@ -36,6 +36,12 @@ void AdviseLargePages([[maybe_unused]] void *block, [[maybe_unused]] size_t byte
     madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 #endif
 }
+
+TLineSeries::SweepFaults &InjectedFaults()
+{
+    static TLineSeries::SweepFaults faults;
+    return faults;
+}
 } // namespace
 
 TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}
@@ -84,10 +90,19 @@ void TLineSeries::Reallocate(size_t front, size_t back)
     end_ = front + count;
 }
 
+void TLineSeries::InjectSweepFaults(SweepFaults faults)
+{
+    InjectedFaults() = faults;
+}
+
 TLineSeries::SweepRoom TLineSeries::ReserveSweep(int count, bool descending)
 {
+    const SweepFaults &faults = InjectedFaults();
+    if (faults.reserveFails)
+        throw std::bad_alloc();
     Reserve(count, descending);
-    return descending ? SweepRoom(store_ + begin_ - 1, -1) : SweepRoom(store_ + end_, 1);
+    return descending ? SweepRoom(store_ + begin_ - 1, -1, faults.failingStore)
+                      : SweepRoom(store_ + end_, 1, faults.failingStore);
 }
 
 TLineSeries::SweepRoom::Survey TLineSeries::SweepRoom::Surveyed(int first, int end) const

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 
 using TColor = uint32_t;
@@ -41,6 +42,13 @@ public:
     {
     public:
         QPointF &operator[](int i) const { return first_[step_ * i]; }
+        // Writes the sweep's point i.
+        void Store(int i, QPointF point) const
+        {
+            if (i == failingStore_) [[unlikely]]
+                throw std::bad_alloc();
+            (*this)[i] = point;
+        }
         // What AdoptSweep needs to know of the points [first, end), read where and while they
         // are fresh, by the thread that wrote them, so that the adoption need not read them again.
         struct Survey
@@ -56,11 +64,23 @@ public:
 
     private:
         friend class TLineSeries;
-        SweepRoom(QPointF *first, ptrdiff_t step) : first_(first), step_(step) {}
+        SweepRoom(QPointF *first, ptrdiff_t step, int failingStore = -1)
+            : first_(first), step_(step), failingStore_(failingStore)
+        {
+        }
         QPointF *first_;
         ptrdiff_t step_;
+        int failingStore_;
     };
     SweepRoom ReserveSweep(int count, bool descending);
+    // For tests: the allocation failures a sweep can meet, as std::bad_alloc, from now on: in
+    // ReserveSweep, or at Store of a point (-1 for none) in a room reserved later.
+    struct SweepFaults
+    {
+        bool reserveFails = false;
+        int failingStore = -1;
+    };
+    static void InjectSweepFaults(SweepFaults faults);
     // Takes in the first `count` points written into the room as AddXY would have taken them,
     // one by one in sweep order: the same order, equal x included, and the same MinY and MaxY.
     // Surveys of consecutive runs of the points from the first, where there are any, stand in for
