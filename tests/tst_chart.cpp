@@ -162,6 +162,11 @@ private slots:
             << QList<QPointF>{{2.5, 2}, {3.5, 0}, {4.5, 1}, {5.5, 2}, {6.5, 0}};
         QTest::newRow("no plot yet")
             << everyUnit << PlotMapping{0, 10, 0, 10, QRectF()} << QList<QPointF>{};
+        // Two equal points are drawn as a single pixel; these lie beyond int's range of pixels.
+        for (const double far : {-1e12, 1e12}) {
+            const QList<QPointF> spike{{4.5, 5}, {4.5, far}, {4.5, far}, {4.5, 5}};
+            QTest::addRow("a repeated point at %g", far) << spike << UnitPlot << spike;
+        }
     }
     void reductionOfSmallFixtures()
     {

@@ -56,8 +56,14 @@ public:
         return {Truncate(pixel.x()), Truncate(pixel.y())};
     }
 
-    // The pixel Qt draws a zero-length line at.
-    QPoint Rounded(const QPointF &local) const { return scale_.LocalToPixel(local).toPoint(); }
+    // The pixel Qt draws a zero-length line at; one far off the device stands for all there.
+    QPoint Rounded(const QPointF &local) const
+    {
+        const QPointF pixel = scale_.LocalToPixel(local);
+        return QPointF(std::clamp(pixel.x(), -DeviceLimit, DeviceLimit),
+                       std::clamp(pixel.y(), -DeviceLimit, DeviceLimit))
+            .toPoint();
+    }
 
     int Column(const QPointF &point) const { return PixelOf(OnDevice(Local(point)).x); }
 
