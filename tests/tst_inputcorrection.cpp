@@ -1,5 +1,6 @@
 // The fields correct themselves while the user types or pastes.
 #include "FormFixture.h"
+#include "app/InputFields.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,7 +34,7 @@ Action Clear(const QString &field)
     return {Action::Clear, field, {}};
 }
 
-// The texts of the five input fields, Edit1 to Edit4 and Edit6.
+// The texts of the fields a user types into, Edit1 to Edit4 and Edit6 (TypedFields()).
 using Texts = QStringList;
 const Texts Stored{"2", "10", "30", "1", "7"};
 
@@ -85,11 +86,7 @@ private:
         }
     }
 
-    static Texts InputTexts(FormFixture &form)
-    {
-        return {form->Edit1->Text(), form->Edit2->Text(), form->Edit3->Text(), form->Edit4->Text(),
-                form->Edit6->Text()};
-    }
+    static Texts InputTexts(FormFixture &form) { return TypedTexts(*form); }
 
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
