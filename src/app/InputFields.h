@@ -2,7 +2,9 @@
 
 // The main window's input fields, described once: the layout of each field and its label, the
 // correction while typing, the read-in into the model, the batch mode's option and how tests
-// type into it are all made from the table InputFields().
+// type into it are all made from the table InputFields(). A field more is a row of the table in
+// InputFields.cpp, with its edit, its label and its model field in TForm1; a correction or a
+// read-in of a new kind is one case more there.
 
 #include "core/Extended.h"
 
@@ -54,6 +56,8 @@ struct InputField
 
     FieldCorrection correction;
     FieldReadIn readIn;
+    // The model field the read-in fills: `real` for a float or the spacing, `integer` for an
+    // integer.
     Extended TForm1::*real;
     int32_t TForm1::*integer;
     // The window's own name for the change handler, or none: the correction runs itself.
