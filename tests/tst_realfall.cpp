@@ -519,7 +519,7 @@ void RealFallTest::slideAfterTheImpact()
 }
 
 // A ladder of ten kilometres sampled every ten microseconds: eleven million samples thinned to
-// the bound, at a power-of-two multiple of the interval, every event kept with its own row.
+// their bound of 2¹⁸, at a power-of-two multiple of the interval, every event with its own row.
 void RealFallTest::samplesThinnedToTheirBound()
 {
     FallParameters parameters;
@@ -527,8 +527,9 @@ void RealFallTest::samplesThinnedToTheirBound()
     parameters.stepDistance = 7e3;
     parameters.sampleInterval = 1e-5;
     const FallResult result = SimulateFall(parameters);
-    QVERIFY(result.SampleCount() <= 1'000'000);
-    QVERIFY(result.SampleCount() > 250'000);
+    // Thinned when full, the samples fill between half their bound and all of it.
+    QVERIFY(result.SampleCount() <= 1 << 18);
+    QVERIFY(result.SampleCount() > 1 << 17);
     const double interval = result.SampleInterval();
     QCOMPARE(std::exp2(std::round(std::log2(interval / 1e-5))) * 1e-5, interval);
     QVERIFY(interval > 1e-5);

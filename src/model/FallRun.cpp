@@ -30,8 +30,9 @@ constexpr Extended MaxStepSize = 0.05L;
 // times would not fit the samples' doubles.
 constexpr Extended MaxSlideTime = 1e100L;
 constexpr long MaxSteps = 1'000'000;
-// Beyond it the samples are thinned: every other one goes, and the interval doubles.
-constexpr std::size_t MaxSamples = 1'000'000;
+// Beyond it the samples are thinned: every other one goes, and the interval doubles. A plot
+// shows no more, and a run of a few million samples would cost hundreds of megabytes.
+constexpr std::size_t MaxSamples = std::size_t(1) << 18;
 
 [[noreturn]] void RefuseAt(RefusalKind kind, Extended tilt)
 {

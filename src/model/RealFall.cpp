@@ -17,6 +17,17 @@ constexpr Extended Pi = std::numbers::pi_v<Extended>;
 // The time scale and the speed scale must leave room for the output in double.
 constexpr Extended MinScale = 1e-100L;
 constexpr Extended MaxScale = 1e100L;
+// In √(L/g): a finer interval is doubled until it is not. A fall takes a few √(L/g), which
+// this fills with millions of samples already, which would only be thinned again.
+constexpr Extended MinInterval = 0x1p-20L;
+
+Extended StartInterval(const FallParameters &p, Extended timeScale)
+{
+    Extended interval = p.sampleInterval / timeScale;
+    while (interval < MinInterval)
+        interval *= 2;
+    return interval;
+}
 
 void Require(bool condition, RefusalKind kind)
 {
@@ -33,7 +44,7 @@ bool FitsDouble(Extended value)
 
 FallResult::FallResult(const FallParameters &p)
     : length_(p.length), step_(p.stepDistance), timeScale_(std::sqrt(p.length / p.gravity)),
-      startEnergy_(Cos(p.startTilt * Pi / 180) / 2), interval_(p.sampleInterval / timeScale_)
+      startEnergy_(Cos(p.startTilt * Pi / 180) / 2), interval_(StartInterval(p, timeScale_))
 {
 }
 

@@ -20,7 +20,7 @@ struct FallParameters
     Extended floorFriction = 0;      // μ at the foot, ≥ 0
     Extended gravity = 9.81;         // g, m/s²
     Extended stepDistance = 1.4;     // s, metres from the foot along the ladder: the tracked step
-    Extended sampleInterval = 0.001; // seconds between two samples
+    Extended sampleInterval = 0.001; // seconds between two samples, at least; see SampleInterval
 };
 
 enum class FallEventKind
@@ -88,7 +88,7 @@ public:
     const std::vector<FallEvent> &Events() const { return events_; }
     FallEnd End() const { return end_; }
     // Seconds between two samples: the one asked for, or a multiple of it by a power of two
-    // that keeps the samples within their bound.
+    // that keeps the samples within their bound (and at least 2⁻²⁰·√(L/g)).
     double SampleInterval() const { return double(interval_ * timeScale_); }
     // Lying flat after the impact, its speed along the floor at once, m/s; 0 if none.
     double SlideSpeed() const { return double(std::fabs(slideRate_) * length_ / timeScale_); }
