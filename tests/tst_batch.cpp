@@ -328,7 +328,6 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
-        const QStringList fall{"--fall"};
         const auto both = [](const char *first, const char *second) {
             return QStringList{"--fall", "--save-data", first, "--save-events", second};
         };
@@ -349,6 +348,9 @@ private slots:
             << both("a.csv", "hard.csv") << named("save-data", "save-events", "hard.csv");
         QTest::newRow("a link to a file not yet there")
             << both("new.csv", "dangling.csv") << named("save-data", "save-events", "dangling.csv");
+        // The sweep would fail: the names are refused before it.
+        QTest::newRow("before the sweep") << QStringList{"--steps", "0"} + both("a.csv", "./a.csv")
+                                          << named("save-data", "save-events", "./a.csv");
         QTest::newRow("data and image")
             << QStringList{"--save-data", "i.png", "--save-image", "i.png"}
             << named("save-data", "save-image", "i.png");
@@ -670,6 +672,16 @@ private slots:
             QCOMPARE(form->Series1->XValue(0), 2 * std::sin(40 * 3.141593 / 180) * 0.3);
             QVERIFY(form->RealFall().PathSeries() && form->RealFall().PathSeries()->Count() > 10);
             QCOMPARE(form->FallWindow().GravityEdit->Text(), QStringLiteral("1,62"));
+        }
+        {
+            // A text the field refuses is the error box over the window, as when typed.
+            FormFixture form;
+            QString message;
+            QTextStream err(&message);
+            QCOMPARE(OpenWithOptions({"ladder", "--steps", "x"}, *form, err), std::nullopt);
+            QApplication::processEvents();
+            QCOMPARE(form.TakeErrors(), QStringList{"'x' is not a valid integer value."});
+            QCOMPARE(message, QString());
         }
         for (const auto &[options, expected] :
              {std::pair{QStringList{"--colour", "red"}, "Unknown option 'colour'.\n"},
