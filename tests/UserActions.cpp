@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -524,6 +525,8 @@ WindowSession::WindowSession(int sweepBudget)
     dialogCloser_->start(5);
     form_ = std::make_unique<TForm1>();
     countAtNumberChange_ = form_->Edit2->Text();
+    // The create event read the stored texts in.
+    NoteReadIn(TypedTexts(*form_));
     for (int field = 0; field < FieldCount(); ++field) {
         TEdit *edit = Field(field);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [this, field](const QString &text) {
@@ -580,9 +583,12 @@ QString WindowSession::Perform(const UserAction &action)
     QElapsedTimer timer;
     timer.start();
     savedPath_.clear();
+    const QStringList texts = TypedTexts(*form_);
     Run(action);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+    if (action.kind == UserAction::Simulate)
+        NoteReadIn(texts);
     const qint64 elapsed = timer.elapsed();
     if (elapsed > ActionTimeLimitMs)
         return QStringLiteral("the action took %1 ms").arg(elapsed);
@@ -848,11 +854,51 @@ QString WindowSession::CheckView() const
     return {};
 }
 
+void WindowSession::NoteReadIn(const QStringList &texts)
+{
+    // The read-in fails on a text that does not convert or a count of 0; of what the sweep
+    // reports after it, it knows nothing.
+    for (const QString &message : messages_) {
+        if (message != QStringLiteral("Floating point overflow.") &&
+            message != QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."))
+            return;
+    }
+    // Length, count, start, step, number.
+    const long double length = StrToFloat(texts[0]);
+    readIn_ = {length, StrToFloat(texts[2]), StrToInt(texts[4]) * (length / StrToInt(texts[1]))};
+}
+
 // While «Реальное падение» is on the chart shows either the real path or the line that says why
-// there is none; off, neither.
+// there is none; off, neither. What it shows is the fall of the last read-in that succeeded: the
+// real path starts where that ladder's step stands at its start tilt.
 QString WindowSession::CheckRealFall() const
 {
     const RealFallController &realFall = form_->RealFall();
+    const FallLadder &ladder = realFall.Ladder();
+    if (ladder.length != readIn_.length || ladder.startTilt != readIn_.startTilt)
+        return QStringLiteral("the real fall is of a ladder of %1 from %2°, the last read-in's of "
+                              "%3 from %4°")
+            .arg(double(ladder.length))
+            .arg(double(ladder.startTilt))
+            .arg(double(readIn_.length))
+            .arg(double(readIn_.startTilt));
+    if (realFall.PathSeries() && realFall.PathSeries()->Count() > 0) {
+        const long double tilt = readIn_.startTilt * std::numbers::pi_v<long double> / 180;
+        const QPointF start((readIn_.length - readIn_.step) * std::sin(tilt),
+                            readIn_.step * std::cos(tilt));
+        const double scale = double(std::max(std::fabs(readIn_.length), std::fabs(readIn_.step)));
+        // The series keeps its points in ascending x, so the start is somewhere among them.
+        const auto points = realFall.PathSeries()->Points();
+        const bool found = std::any_of(points.begin(), points.end(), [&](QPointF point) {
+            return std::fabs(point.x() - start.x()) <= 1e-9 * scale &&
+                   std::fabs(point.y() - start.y()) <= 1e-9 * scale;
+        });
+        if (!found)
+            return QStringLiteral("the real path does not pass the last read-in's step at its "
+                                  "start, (%1, %2)")
+                .arg(start.x())
+                .arg(start.y());
+    }
     const bool path = realFall.PathSeries() && realFall.PathSeries()->Count() > 0;
     const bool note = !form_->Fall->Note().isEmpty();
     if (form_->Fall->Note() != realFall.Note())

@@ -124,6 +124,8 @@ private:
     QString CheckChart() const;
     QString CheckView() const;
     QString CheckRealFall() const;
+    // After a click: the ladder of the texts it read in, if the read-in succeeded.
+    void NoteReadIn(const QStringList &texts);
     QString CheckFields();
     QString CheckSaved() const;
     // Answers the save dialogs with a new file in the scratch folder, each type in turn.
@@ -143,6 +145,13 @@ private:
     std::vector<QStringList> lastChangeMessages_;
     // The step count's text when the step number last changed.
     QString countAtNumberChange_;
+    // The ladder of the last read-in that succeeded, worked out here from the texts it read:
+    // length, start tilt, the step's distance from the foot.
+    struct ReadLadder
+    {
+        long double length = 0, startTilt = 0, step = 0;
+    };
+    ReadLadder readIn_;
     // Where the saves go, and the file the last save dialog was answered with.
     std::unique_ptr<QTemporaryDir> scratch_;
     int saves_ = 0;
