@@ -303,6 +303,46 @@ private slots:
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 
+    // Opening the fall's window, by its shortcut, again after closing it, or with the real fall
+    // beside the curve, leaves the main window's animation at its frame.
+    void openingTheWindowLeavesTheAnimation_data()
+    {
+        QTest::addColumn<bool>("realFall");
+        QTest::newRow("the sweep's tilts") << false;
+        QTest::newRow("the real fall") << true;
+    }
+    void openingTheWindowLeavesTheAnimation()
+    {
+        QFETCH(bool, realFall);
+        FormFixture form;
+        form->Fall->SetClock(std::make_unique<ManualClock>());
+        form.ClickSimulate();
+        if (realFall)
+            TurnRealFall(form);
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
+        QApplication::setActiveWindow(&*form);
+        QChartView *view = ChartInspector(*form->Chart1).View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Left);
+        const FallAnimation &animation = form->Fall->Animation();
+        const int frame = animation.Frame();
+        const QString tilt = form->Fall->TiltText();
+        QVERIFY(frame > 0);
+        for (int opening = 0; opening < 2; ++opening) {
+            QTest::keyClick(&*form, Qt::Key_8, Qt::ControlModifier);
+            TFallWindow *window = form->RealFall().MadeWindow();
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(animation.Frame(), frame);
+            QCOMPARE(form->Fall->TiltText(), tilt);
+            window->close();
+            QApplication::setActiveWindow(&*form);
+        }
+        QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
     // The frictionless fall from 30°: the events at their closed-form moments, each marked on
     // every curve of every graph, with the forces of the closed form at the separation.
     void timeWindowShowsTheEventsOnEveryGraph()

@@ -287,6 +287,19 @@ void TFallWindow::Rerun()
     }
 }
 
+void TFallWindow::RerunIfStale()
+{
+    const FallParameters now = Parameters(conditions_);
+    const auto same = [](const FallParameters &a, const FallParameters &b) {
+        return a.length == b.length && a.startTilt == b.startTilt &&
+               a.wallFriction == b.wallFriction && a.floorFriction == b.floorFriction &&
+               a.gravity == b.gravity && a.stepDistance == b.stepDistance &&
+               a.sampleInterval == b.sampleInterval;
+    };
+    if (!shownFor_ || !same(*shownFor_, now))
+        Rerun();
+}
+
 void TFallWindow::Refuse(const ERefused &refused)
 {
     ShowRefusal(Parameters(conditions_), refused.Message());
@@ -345,6 +358,7 @@ void TFallWindow::ShowLadder(const FallParameters &parameters)
 void TFallWindow::Show(const FallParameters &parameters)
 {
     const FallResult &fall = *fall_;
+    shownFor_ = parameters;
     ShowLadder(parameters);
     EndLabel->setText(ModelTexts::End(fall) + QLatin1Char('.'));
     for (const Graph &graph : graphs_) {
@@ -363,6 +377,7 @@ void TFallWindow::ShowRefusal(const FallParameters &parameters, const QString &r
     fall_.reset();
     rows_.clear();
     refusal_ = reason;
+    shownFor_ = parameters;
     ShowLadder(parameters);
     EndLabel->setText(tr("Падение не рассчитано: %1.").arg(reason));
     for (const Graph &graph : graphs_) {

@@ -80,6 +80,9 @@ public:
     // Runs the fall again under the last good conditions, for the ladder as it is now. A fall
     // the model refuses throws nothing: the window shows no fall and says why.
     void Rerun();
+    // The same, unless the window shows the fall of the ladder as it is now under those
+    // conditions already: opening the window changes nothing that is up to date.
+    void RerunIfStale();
 
     const FallConditions &Conditions() const { return conditions_; }
     // The fall the window shows, null before the first run, and its rows.
@@ -118,6 +121,8 @@ private:
     FallConditions conditions_;
     std::optional<FallResult> fall_;
     std::vector<FallSample> rows_;
+    // What the window shows a fall or a refusal of.
+    std::optional<FallParameters> shownFor_;
     QString refusal_;
 };
 

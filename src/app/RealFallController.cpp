@@ -95,7 +95,7 @@ void RealFallController::OpenWindow()
     window.show();
     window.raise();
     window.activateWindow();
-    window.Rerun();
+    window.RerunIfStale();
 }
 
 void RealFallController::Clear()

@@ -246,6 +246,9 @@ void FallView::SetRun(const SweepRun &run)
 
 void FallView::SetRealFall(std::shared_ptr<const RealFallFrames> frames)
 {
+    // None again is no new run: the animation stays where it is.
+    if (frames == realFall_)
+        return;
     realFall_ = std::move(frames);
     PlayRun();
 }
