@@ -438,6 +438,27 @@ private slots:
         QVERIFY(form.errors.isEmpty());
     }
 
+    // F6 takes the keyboard to the chart, where the player's keys work without the mouse; the
+    // tab order does not pass through the chart.
+    void keyboardReachesThePlayer()
+    {
+        FallFixture form;
+        form->Edit3->setFocus();
+        QTest::keyClick(form->Edit3, Qt::Key_Return);
+        QTest::keyClick(form->Edit3, Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(form.Action(FallView::Command::Animation)->isChecked());
+        QTest::keyClick(form->Edit3, Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), ChartInspector(*form->Chart1).View());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        FallAnimation &animation = form.Fall().Animation();
+        QCOMPARE(animation.Frame(), 60);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(animation.Frame(), 59);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QVERIFY(form.errors.isEmpty());
+    }
+
     // It stops on «Моделировать», on an error and when the window closes.
     void animationStops_data()
     {

@@ -608,21 +608,71 @@ private slots:
         QCOMPARE(image.pixel(2 * scale, middleY), bevel->palette().color(QPalette::Window).rgb());
     }
 
-    void resizingMovesNothing()
+    // Made larger, the window gives the chart the room and moves nothing else; it cannot be made
+    // smaller than its own size, at which every control is whole.
+    void resizingGrowsTheChartAlone()
     {
         FormFixture form;
         QList<QRect> before;
         const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (const QWidget *control : controls)
             before << control->geometry();
-        form->resize(900, 700);
+        const QSize own = form->size();
+        form->resize(own + QSize(300, 200));
         QApplication::processEvents();
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            QRect expected = before[i];
+            if (controls[i] == form->Chart1)
+                expected.setSize(expected.size() + QSize(300, 200));
+            QCOMPARE(controls[i]->geometry(), expected);
+        }
         form->resize(300, 200);
         QApplication::processEvents();
+        QCOMPARE(form->size(), own);
         QList<QRect> after;
         for (const QWidget *control : controls)
             after << control->geometry();
         QCOMPARE(after, before);
+    }
+
+    // The spacing field cannot be typed into; it shows the start of a long number.
+    void spacingShowsTheStartOfItsNumber()
+    {
+        FormFixture form;
+        form.Retype(form->Edit1, QStringLiteral("3.5"));
+        form.Retype(form->Edit2, QStringLiteral("12"));
+        form.ClickSimulate();
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0.291666666666667"));
+        QCOMPARE(form->Edit5->cursorPosition(), 0);
+        QVERIFY(form->Edit5->fontMetrics().horizontalAdvance(form->Edit5->Text()) >
+                form->Edit5->width());
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // Return or Enter in any field runs «Моделировать» as a click does.
+    void enterInAFieldSimulates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        for (const char *field : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6"})
+            QTest::newRow(field) << QString::fromLatin1(field) << int(Qt::Key_Return);
+        QTest::newRow("Edit1, keypad") << QStringLiteral("Edit1") << int(Qt::Key_Enter);
+    }
+    void enterInAFieldSimulates()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        FormFixture form;
+        form.Retype(form->Edit1, QStringLiteral("3"));
+        auto *edit = form->findChild<TEdit *>(field);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key));
+        QApplication::processEvents();
+        QCOMPARE(form->Series1->Count(), 61);
+        QCOMPARE(form->Edit5->Text(), QStringLiteral("0.3"));
+        QCOMPARE(form->LadderLength, 3.0L);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(form.errors.isEmpty());
     }
 
     void tabOrderSkipsSpacingAndChart()

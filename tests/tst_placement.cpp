@@ -33,6 +33,29 @@ private slots:
         CheckWithinTheScreen(*form, {680, 476});
     }
 
+    // Made larger, the main window's chart takes the room: 1200 x 800 at 1× gives it more than
+    // twice the plot it had.
+    void mainWindowGivesTheChartTheRoom()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        Settle();
+        const QSizeF plot = ChartInspector(*form->Chart1).PlotInView().size();
+        const QSize frame = form->frameGeometry().size() - form->size();
+        const QSize larger = QApplication::primaryScreen()->devicePixelRatio() == 1
+                                 ? QSize(1200, 780)
+                                 : form->frameGeometry().size() + QSize(200, 150);
+        form->resize(larger - frame);
+        Settle();
+        QCOMPARE(form->frameGeometry().size(), larger);
+        const QSizeF grown = ChartInspector(*form->Chart1).PlotInView().size();
+        const QSize gained = larger - frame - form->minimumSize();
+        QVERIFY(grown.width() >= plot.width() + gained.width() - 1);
+        QVERIFY(grown.height() >= plot.height() + gained.height() - 1);
+        if (larger == QSize(1200, 780))
+            QVERIFY(grown.width() * grown.height() >= 2 * plot.width() * plot.height());
+    }
+
     void fallWindowOpensWithinTheScreen()
     {
         FormFixture form;

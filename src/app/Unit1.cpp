@@ -4,6 +4,8 @@
 #include "platform/Colors.h"
 #include "platform/FontFamilies.h"
 
+#include <QShortcut>
+
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
@@ -55,6 +57,12 @@ void TForm1::BuildLayout()
         previous = this->*field->edit;
     }
     setTabOrder(previous, Button1);
+    // Made larger, the window gives the chart the room; Enter in a field simulates; F6 takes
+    // the keyboard to the chart, whose player keys then work, outside the tab order.
+    SetGrowing(Chart1);
+    SetDefaultButton(Button1);
+    auto *toChart = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(toChart, &QShortcut::activated, Chart1, &TChart::TakeFocus);
 
     realFall_ = std::make_unique<RealFallController>(*this, *Chart1, *Fall);
     RealFallAction = realFall_->ShowAction;

@@ -4,6 +4,11 @@
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // A field the user cannot type into shows the start of what it is given, not its end.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!isEnabled())
+            setCursorPosition(0);
+    });
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
 }
 

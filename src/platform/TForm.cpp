@@ -46,13 +46,29 @@ void TForm::showEvent(QShowEvent *event)
     PlaceOnScreen();
 }
 
+void TForm::SetGrowing(QWidget *control)
+{
+    growing_ = control;
+    grownFrom_ = control->size();
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!growing_ || outerSize_.isEmpty())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    growing_->resize((grownFrom_ + size() - (outerSize_ - frame)).expandedTo({1, 1}));
+}
+
 void TForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // A window manager frames the window after it is shown, and moves it to make room: the size
     // and the place are fitted again to the frame it got.
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (shown_ && frame != fittedFrame_ && !outerSize_.isEmpty()) {
+    // A size the user has given it meanwhile stays.
+    if (shown_ && frame != fittedFrame_ && size() == fittedSize_ && !outerSize_.isEmpty()) {
         FitOuterSize();
         PlaceOnScreen();
     }
@@ -69,10 +85,12 @@ void TForm::FitOuterSize()
     QSize room = outerSize_;
     if (const QScreen *screen = this->screen())
         room = room.boundedTo(screen->availableGeometry().size());
-    // A screen too small for what the controls need takes the window at its own size.
-    const QSize needed = layout() ? layout()->totalMinimumSize() : minimumSize();
+    // Fixed-position controls are whole at the form's own size; a screen too small for what
+    // the controls need takes the window at its size.
+    const QSize needed = layout() ? layout()->totalMinimumSize() : outerSize_ - frame;
     setMinimumSize(needed.boundedTo(room - frame));
-    resize(room - frame);
+    fittedSize_ = room - frame;
+    resize(fittedSize_);
 }
 
 void TForm::PlaceOnScreen()

@@ -25,6 +25,9 @@ public:
     void SetOuterSize(const QSize &size);
     // Enter in any of the form's fields clicks it.
     void SetDefaultButton(QAbstractButton *button);
+    // The control that takes the room the form gains beyond its own size, and gives up what a
+    // screen smaller than the form takes; the other controls stay where they are.
+    void SetGrowing(QWidget *control);
 
     // A control of the form, named, at its place; the form owns it.
     template <class Control> Control *Place(const char *name, const QRect &geometry)
@@ -42,6 +45,7 @@ protected:
     void DoCreate();
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FitOuterSize();
@@ -51,4 +55,8 @@ private:
     bool shown_ = false;
     // The frame the window was last fitted with, until the window system has framed it.
     QSize fittedFrame_;
+    QSize fittedSize_;
+    QWidget *growing_ = nullptr;
+    // Its size in the form at the form's own size.
+    QSize grownFrom_;
 };

@@ -66,6 +66,11 @@ QString TChart::Title() const
     return chart_->title();
 }
 
+void TChart::TakeFocus()
+{
+    view_->setFocus(Qt::ShortcutFocusReason);
+}
+
 void TChart::ShowMenu(const QPoint &globalPosition)
 {
     HideReadout();

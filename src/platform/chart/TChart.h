@@ -67,6 +67,8 @@ public:
     TLineSeries *Series(int index) const { return series_.at(index).source; }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
 
+    // The keyboard's focus to the plot, where the chart's own keys work.
+    void TakeFocus();
     // Brings what Qt Charts draws up to date with the series now, instead of in the event loop.
     void Refresh();
 
