@@ -117,6 +117,8 @@ private slots:
     void eventsAtEveryScale();
     void slideAfterTheImpact_data();
     void slideAfterTheImpact();
+    void slideMatchesAnIndependentFall_data();
+    void slideMatchesAnIndependentFall();
     void samplesThinnedToTheirBound();
     void badInputs_data();
     void badInputs();
@@ -516,6 +518,49 @@ void RealFallTest::slideAfterTheImpact()
         QCOMPARE(sample.topY, 0.0);
         COMPARE_NEAR(sample.footSpeed, slide - deceleration * (sample.t - impact.t), 1e-12);
     }
+}
+
+void RealFallTest::slideMatchesAnIndependentFall_data()
+{
+    QTest::addColumn<double>("startTilt");
+    QTest::addColumn<double>("wallFriction");
+    QTest::addColumn<double>("floorFriction");
+    // Lengths in L, times in √(L/g): the separation's time and tilt, the impact's time and the
+    // top's x there, the rest's time and the top's x there. Worked out by
+    // tests/real_fall_oracle.py from Newton's laws solved as a linear system at each instant.
+    QTest::addColumn<QList<double>>("oracle");
+    QTest::newRow("30 degrees, floor 0.1")
+        << 30.0 << 0.0 << 0.1
+        << QList<double>{1.2153834635736603,   57.100030394087193, 1.6915456072860794,
+                         0.036373898470742358, 3.331083810414927,  0.17077817444669087};
+    QTest::newRow("60 degrees, wall 0.2, floor 0.05")
+        << 60.0 << 0.2 << 0.05
+        << QList<double>{0.58733408198643884, 71.419008110237064, 0.92992508529405646,
+                         0.01184098114951169, 2.5063563051176346, 0.073969365920373053};
+    QTest::newRow("45 degrees, wall 0.3, floor 0.2")
+        << 45.0 << 0.3 << 0.2
+        << QList<double>{1.0731511471423469,   66.522495267468829, 1.4537601956119136,
+                         0.017801667032966218, 1.5177124868984662, 0.018210656589046225};
+}
+
+void RealFallTest::slideMatchesAnIndependentFall()
+{
+    QFETCH(double, startTilt);
+    QFETCH(double, wallFriction);
+    QFETCH(double, floorFriction);
+    QFETCH(QList<double>, oracle);
+    const FallResult result =
+        SimulateFall({Length, startTilt, wallFriction, floorFriction, Gravity, Step});
+    const auto &events = result.Events();
+    QCOMPARE(events.size(), std::size_t(4));
+    QCOMPARE(result.End(), FallEnd::SlidToRest);
+    const double timeScale = std::sqrt(Length / Gravity);
+    COMPARE_NEAR(events[1].t, oracle[0] * timeScale, 1e-8);
+    COMPARE_NEAR(events[1].tilt, oracle[1], 1e-7);
+    COMPARE_NEAR(events[2].t, oracle[2] * timeScale, 1e-8);
+    COMPARE_NEAR(events[2].topX, oracle[3] * Length, 1e-8);
+    COMPARE_NEAR(events[3].t, oracle[4] * timeScale, 1e-8);
+    COMPARE_NEAR(events[3].topX, oracle[5] * Length, 1e-8);
 }
 
 // A ladder of ten kilometres sampled every ten microseconds: eleven million samples thinned to
