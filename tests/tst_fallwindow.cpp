@@ -113,6 +113,20 @@ double OffEllipse(QPointF point, double length, double step)
     return std::fabs(u * u + v * v - 1);
 }
 
+// The start-up curve drawn with «Реальное падение» on and the window «Падение во времени» open,
+// each chosen from the chart's menu.
+class FallShownForm : public FormFixture
+{
+public:
+    FallShownForm()
+    {
+        ClickSimulate();
+        TurnRealFall(*this);
+        OpenFallWindow(*this);
+    }
+    TFallWindow &Window() const { return *(**this).RealFall().MadeWindow(); }
+};
+
 // Everything the window and the real path on the main chart show.
 struct Shown
 {
@@ -522,10 +536,8 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        FormFixture form;
-        form.ClickSimulate();
-        TurnRealFall(form);
-        TFallWindow &window = OpenFallWindow(form);
+        FallShownForm form;
+        TFallWindow &window = form.Window();
         form.Retype(window.FloorFrictionEdit, QStringLiteral("0.1"));
         Calculate(window);
         QCOMPARE(form.TakeErrors(), QStringList());
@@ -599,10 +611,8 @@ private slots:
         QFETCH(QString, length);
         QFETCH(double, step);
         QFETCH(QString, refusal);
-        FormFixture form;
-        form.ClickSimulate();
-        TurnRealFall(form);
-        TFallWindow &window = OpenFallWindow(form);
+        FallShownForm form;
+        TFallWindow &window = form.Window();
         QVERIFY(form->RealFall().PathSeries()->Count() > 0);
         for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
             form.Retype(form->findChild<TEdit *>(typed[i]), typed[i + 1]);
@@ -653,10 +663,8 @@ private slots:
     // they are the last good ones, and the window and the chart say why there is no fall.
     void refusedFallUnderGoodConditionsIsSaid()
     {
-        FormFixture form;
-        form.ClickSimulate();
-        TurnRealFall(form);
-        TFallWindow &window = OpenFallWindow(form);
+        FallShownForm form;
+        TFallWindow &window = form.Window();
         form.Retype(window.GravityEdit, QStringLiteral("1e-250"));
         Calculate(window);
         QCOMPARE(form.TakeErrors(), QStringList());
