@@ -967,11 +967,12 @@ private slots:
                 texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
             return texts;
         };
-        QCOMPARE(textsOf(*menu),
-                 (QStringList{"Копировать изображение", "Копировать данные",
-                              "Сохранить изображение…", "Сохранить данные…", "Печать…",
-                              "Предварительный просмотр…", "—", "Вид", "—", "Сбросить масштаб"}));
-        const QMenu *view = menu->actions()[7]->menu();
+        QCOMPARE(
+            textsOf(*menu),
+            (QStringList{"Копировать изображение", "Копировать данные", "Сохранить изображение…",
+                         "Сохранить данные…", "Печать…", "Предварительный просмотр…",
+                         "Фон как на экране", "—", "Вид", "—", "Сбросить масштаб"}));
+        const QMenu *view = menu->actions()[8]->menu();
         QVERIFY(view);
         QCOMPARE(textsOf(*view),
                  (QStringList{"Равный масштаб", "Анимация падения", "Все ступеньки", "Огибающая",

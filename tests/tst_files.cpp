@@ -597,11 +597,11 @@ private slots:
         QStringList texts;
         for (const QAction *action : menu->actions())
             texts << action->text();
-        QCOMPARE(texts,
-                 (QStringList{"Копировать изображение", "Копировать данные",
-                              "Сохранить изображение…", "Сохранить данные…", "Печать…",
-                              "Предварительный просмотр…", "", "Вид", "", "Сбросить масштаб"}));
-        QMenu *view = menu->actions()[7]->menu();
+        QCOMPARE(texts, (QStringList{"Копировать изображение", "Копировать данные",
+                                     "Сохранить изображение…", "Сохранить данные…", "Печать…",
+                                     "Предварительный просмотр…", "Фон как на экране", "", "Вид",
+                                     "", "Сбросить масштаб"}));
+        QMenu *view = menu->actions()[8]->menu();
         QVERIFY(view);
         QCOMPARE(view->actions().size(), 1);
         QCOMPARE(view->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));

@@ -2,6 +2,7 @@
 // rendered by a rasteriser of its own and the curve's stroke measured on the pixels.
 #include "ChartFixture.h"
 #include "FormFixture.h"
+#include "app/BatchMode.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartInspector.h"
 #include "views/FallView.h"
@@ -9,11 +10,17 @@
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -216,18 +223,65 @@ Dashes MeasureDashes(const QImage &image)
     return dashes;
 }
 
-QImage Rasterised(const QString &pdf)
+// What one of poppler's tools makes of a PDF.
+QByteArray Poppler(const char *tool, const QStringList &arguments)
 {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        qFatal("pdftoppm (poppler-utils) is missing: scripts/install-deps installs it");
-    const QString prefix = pdf + QStringLiteral(".raster");
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    if (program.isEmpty())
+        qFatal("%s (poppler-utils) is missing: scripts/install-deps installs it", tool);
     QProcess process;
-    process.start(pdftoppm, {QStringLiteral("-r"), QString::number(PdfDpi), QStringLiteral("-png"),
-                             QStringLiteral("-singlefile"), pdf, prefix});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("pdftoppm failed: %s", process.readAllStandardError().constData());
+        qFatal("%s failed: %s", tool, process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+QImage Rasterised(const QString &pdf, int dpi = PdfDpi)
+{
+    const QString prefix = pdf + QStringLiteral(".raster");
+    Poppler("pdftoppm", {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), pdf, prefix});
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// A PDF's text without its spaces and line breaks, which the layout puts where it likes.
+QString PdfText(const QString &pdf)
+{
+    QString text = QString::fromUtf8(Poppler("pdftotext", {pdf, QStringLiteral("-")}));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The share of the image in the chart's own sky blue.
+double SkyBlueShare(const QImage &image)
+{
+    qint64 blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            blue += std::abs(qRed(line[x]) - 166) <= 8 && std::abs(qGreen(line[x]) - 202) <= 8 &&
+                    std::abs(qBlue(line[x]) - 240) <= 8;
+    }
+    return double(blue) / (double(image.width()) * image.height());
+}
+
+QAction *Command(TChart &chart, const QString &text)
+{
+    for (QAction *action : chart.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    qFatal("no command %s", qPrintable(text));
+}
+
+// The chart printed through the printer's own path into a PDF file, on what the chart's
+// commands say.
+void PrintToPdf(TChart &chart, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintChart(chart, printer, chart.PageBackground());
 }
 
 QByteArray Written(TChart &chart, ImageFormat format, int scale)
@@ -299,10 +353,7 @@ private slots:
         }
         case Output::PdfPrinted: {
             const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            PrintChart(chart, printer);
+            PrintToPdf(chart, path);
             image = Rasterised(path);
             break;
         }
@@ -338,6 +389,182 @@ private slots:
         const Dashes dashes = MeasureDashes(image);
         QVERIFY2(dashes.gaps >= 4 && dashes.held < 0.9,
                  qPrintable(QStringLiteral("%1 gaps, %2 held").arg(dashes.gaps).arg(dashes.held)));
+    }
+
+    // Printing and a PDF are on white paper unless asked for the screen's look (the chart's
+    // command «Фон как на экране», the batch mode's --background); PNG and SVG look like the
+    // screen unless the batch mode is told white.
+    void backgroundIsPaperForPages_data()
+    {
+        QTest::addColumn<Output>("output");
+        QTest::addColumn<QString>("background"); // the option, or none
+        QTest::addColumn<bool>("screenLook");
+        QTest::newRow("PNG") << Output::Png << QString() << true;
+        QTest::newRow("PNG, white") << Output::Png << QStringLiteral("white") << false;
+        QTest::newRow("SVG") << Output::Svg << QString() << true;
+        QTest::newRow("SVG, white") << Output::Svg << QStringLiteral("white") << false;
+        QTest::newRow("PDF saved") << Output::PdfSaved << QString() << false;
+        QTest::newRow("PDF saved, screen") << Output::PdfSaved << QStringLiteral("screen") << true;
+        QTest::newRow("PDF saved, white") << Output::PdfSaved << QStringLiteral("white") << false;
+        QTest::newRow("PDF printed") << Output::PdfPrinted << QString() << false;
+        QTest::newRow("PDF printed, screen")
+            << Output::PdfPrinted << QStringLiteral("screen") << true;
+    }
+    void backgroundIsPaperForPages()
+    {
+        QFETCH(Output, output);
+        QFETCH(QString, background);
+        QFETCH(bool, screenLook);
+        QTemporaryDir dir;
+        QImage image;
+        if (output == Output::PdfPrinted) {
+            FormFixture form;
+            form.ClickSimulate();
+            Settle();
+            QAction *screen = Command(*form->Chart1, QStringLiteral("Фон как на экране"));
+            QVERIFY(screen->isCheckable() && !screen->isChecked());
+            if (background == u"screen")
+                screen->trigger();
+            const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+            PrintToPdf(*form->Chart1, path);
+            image = Rasterised(path, 50);
+        } else {
+            const QString extension = output == Output::Png   ? QStringLiteral("png")
+                                      : output == Output::Svg ? QStringLiteral("svg")
+                                                              : QStringLiteral("pdf");
+            const QString path = dir.filePath(QStringLiteral("chart.") + extension);
+            QStringList arguments{QStringLiteral("ladder"), QStringLiteral("--save-image"), path};
+            if (!background.isEmpty())
+                arguments << QStringLiteral("--background") << background;
+            QString said;
+            QTextStream out(&said);
+            QCOMPARE(RunBatch(arguments, out, out), 0);
+            QCOMPARE(said, QString());
+            if (output == Output::Png) {
+                image = QImage(path);
+            } else if (output == Output::Svg) {
+                QSvgRenderer svg(path);
+                image = QImage(svg.defaultSize(), QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter painter(&image);
+                svg.render(&painter);
+            } else {
+                image = Rasterised(path, 50);
+            }
+        }
+        image = image.convertToFormat(QImage::Format_RGB32);
+        const double blue = SkyBlueShare(image);
+        if (screenLook)
+            QVERIFY2(blue > 0.3, qPrintable(QString::number(blue)));
+        else
+            QCOMPARE(blue, 0.0);
+    }
+
+    void backgroundOptionRefusesOtherWords()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart.png"));
+        QString said;
+        QTextStream out(&said);
+        QCOMPARE(RunBatch({QStringLiteral("ladder"), QStringLiteral("--save-image"), path,
+                           QStringLiteral("--background"), QStringLiteral("grey")},
+                          out, out),
+                 1);
+        QCOMPARE(said.trimmed(), QStringLiteral("--background: «grey» не white и не screen."));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // A page's line under the chart names the run, and the real fall's conditions while its
+    // path shows: read back from the PDF's own text.
+    void pageCaptionNamesTheRun_data()
+    {
+        QTest::addColumn<Output>("output");
+        QTest::addColumn<bool>("realFall");
+        QTest::newRow("PDF saved") << Output::PdfSaved << false;
+        QTest::newRow("PDF printed") << Output::PdfPrinted << false;
+        QTest::newRow("PDF saved, real fall") << Output::PdfSaved << true;
+        QTest::newRow("PDF printed, real fall") << Output::PdfPrinted << true;
+    }
+    void pageCaptionNamesTheRun()
+    {
+        QFETCH(Output, output);
+        QFETCH(bool, realFall);
+        FormFixture form;
+        form.Retype(form->Edit3, QStringLiteral("40"));
+        form.ClickSimulate();
+        if (realFall) {
+            form->RealFallAction->trigger();
+            QVERIFY(form->RealFallAction->isChecked());
+        }
+        Settle();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        if (output == Output::PdfSaved) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Written(*form->Chart1, ImageFormat::Pdf, 1));
+        } else {
+            PrintToPdf(*form->Chart1, path);
+        }
+        const QString text = PdfText(path);
+        const QString point = QLocale().decimalPoint();
+        QVERIFY2(text.contains(QStringLiteral("L=2;N=10;k=7;θ₀=40°;Δθ=1°")), qPrintable(text));
+        const QString conditions =
+            QStringLiteral("μостену=0;μопол=0;g=9") + point + QStringLiteral("81м/с²");
+        QCOMPARE(text.contains(conditions), realFall);
+        QCOMPARE(text.contains(u'μ'), realFall);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // On a 1280 × 800 screen (tests/smallscreen.json) the print preview takes most of it, and
+    // the page is fitted to the view: whole, and as large as the view lets it be.
+    void previewFillsMostOfTheScreen()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        const QRect available = form->screen()->availableGeometry();
+        QRect dialogFrame;
+        QSizeF page;
+        QSize viewport;
+        int polls = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            // One more round once it shows, for its first layout and zoom.
+            if (!dialog || !dialog->isVisible() || ++polls < 3)
+                return;
+            dialogFrame = dialog->frameGeometry();
+            const auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+            const auto *view = preview->findChild<QGraphicsView *>();
+            const QSizeF points = dialog->printer()->pageLayout().fullRectPoints().size();
+            page = points / 72.0 * preview->logicalDpiX() * preview->zoomFactor();
+            viewport = view->viewport()->size();
+            dialog->reject();
+        });
+        poll.start(5);
+        Command(*form->Chart1, QStringLiteral("Предварительный просмотр…"))->trigger();
+        poll.stop();
+        QVERIFY(dialogFrame.isValid());
+        const QString seen = QStringLiteral("dialog %1x%2 on %3x%4, page %5x%6 in %7x%8")
+                                 .arg(dialogFrame.width())
+                                 .arg(dialogFrame.height())
+                                 .arg(available.width())
+                                 .arg(available.height())
+                                 .arg(page.width())
+                                 .arg(page.height())
+                                 .arg(viewport.width())
+                                 .arg(viewport.height());
+        QVERIFY2(available.contains(dialogFrame), qPrintable(seen));
+        QVERIFY2(3 * dialogFrame.width() >= 2 * available.width() &&
+                     3 * dialogFrame.height() >= 2 * available.height() &&
+                     3.0 * dialogFrame.width() * dialogFrame.height() >=
+                         2.0 * available.width() * available.height(),
+                 qPrintable(seen));
+        QVERIFY2(page.width() <= viewport.width() + 1 && page.height() <= viewport.height() + 1,
+                 qPrintable(seen));
+        QVERIFY2(page.width() >= 0.8 * viewport.width() || page.height() >= 0.8 * viewport.height(),
+                 qPrintable(seen));
+        QVERIFY(form.errors.isEmpty());
     }
 };
 

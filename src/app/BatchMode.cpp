@@ -91,6 +91,16 @@ int ParseScale(const QString &text)
     return scale;
 }
 
+Background ParseBackground(const QString &text)
+{
+    if (text == u"white")
+        return Background::White;
+    if (text == u"screen")
+        return Background::Screen;
+    throw EError(
+        QCoreApplication::translate("Batch", "--background: «%1» не white и не screen").arg(text));
+}
+
 class Batch
 {
     Q_DECLARE_TR_FUNCTIONS(Batch)
@@ -128,7 +138,11 @@ public:
                 QStringLiteral("ШxВ")),
           scale_(QStringLiteral("scale"),
                  QStringLiteral("Пикселей PNG на пиксель графика, от 1 до 8 (по умолчанию 1)."),
-                 QStringLiteral("N"))
+                 QStringLiteral("N")),
+          background_(QStringLiteral("background"),
+                      tr("Фон изображения: white — белая бумага, screen — как на экране (по "
+                         "умолчанию screen для PNG и SVG, white для PDF)."),
+                      QStringLiteral("white|screen"))
     {
         parser_.setApplicationDescription(
             tr("Траектория ступеньки падающей лестницы. С файлом для записи (--save-…) вводит "
@@ -140,7 +154,7 @@ public:
         for (const FallFieldOption &field : fallFields_)
             parser_.addOption(field.option);
         for (const QCommandLineOption *option :
-             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_})
+             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_, &background_})
             parser_.addOption(*option);
     }
 
@@ -188,7 +202,7 @@ public:
         }
         return Reported(err, [&] {
             CheckInputs();
-            for (const QCommandLineOption *option : {&size_, &scale_}) {
+            for (const QCommandLineOption *option : {&size_, &scale_, &background_}) {
                 if (parser_.isSet(*option))
                     throw EError(tr("--%1: только с --save-image").arg(option->names().front()));
             }
@@ -299,6 +313,9 @@ private:
         const int scale = parser_.isSet(scale_) ? ParseScale(parser_.value(scale_)) : 1;
         if (parser_.isSet(scale_) && format != ImageFormat::Png)
             throw EError(QStringLiteral("--scale: только для изображения PNG"));
+        const std::optional<Background> background =
+            parser_.isSet(background_) ? std::optional(ParseBackground(parser_.value(background_)))
+                                       : std::nullopt;
 
         TForm1 form;
         form.setAttribute(Qt::WA_DontShowOnScreen);
@@ -329,8 +346,9 @@ private:
                     WriteFallEventsCsv(fallWindow->Fall()->Events(), device);
                 });
             } else {
-                files.Write(path,
-                            [&](QIODevice &device) { WriteImage(chart, *format, scale, device); });
+                files.Write(path, [&](QIODevice &device) {
+                    WriteImage(chart, *format, scale, device, background);
+                });
             }
         }
         files.Commit();
@@ -365,7 +383,7 @@ private:
     const QCommandLineOption version_ = parser_.addVersionOption();
     const std::vector<FieldOption> fields_;
     const FallFieldOption fallFields_[3];
-    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_;
+    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_, background_;
 };
 } // namespace
 

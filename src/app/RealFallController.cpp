@@ -8,6 +8,7 @@
 #include "platform/chart/TLineSeries.h"
 #include "platform/chart/TPointSeries.h"
 #include "views/FallColors.h"
+#include "views/FallTexts.h"
 #include "views/FallView.h"
 #include "views/RealFallFrames.h"
 
@@ -68,6 +69,15 @@ void RealFallController::ReadIn(Extended length, Extended startTilt, Extended st
     }
     ladder_ = {length, startTilt, stepDistance};
     Clear();
+}
+
+QString RealFallController::ConditionsText() const
+{
+    if (!ShowAction->isChecked() || !path_ || path_->Count() == 0 || !window_)
+        return {};
+    const FallConditions &conditions = window_->Conditions();
+    return FallConditionsText(conditions.wallFriction, conditions.floorFriction,
+                              conditions.gravity);
 }
 
 bool RealFallController::Shown() const

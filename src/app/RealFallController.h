@@ -49,6 +49,8 @@ public:
     // The line on the chart that says why no real path is shown beside the curve; empty when
     // none is wanted or one is shown.
     const QString &Note() const { return note_; }
+    // The conditions of the real path the chart shows, in words; empty while it shows none.
+    QString ConditionsText() const;
     // The ladder the next run is of.
     const FallLadder &Ladder() const { return ladder_; }
 

@@ -81,6 +81,13 @@ void TForm1::BuildLayout()
                 CorrectInput(*this, *field);
         };
     }
+    // A page's line under the chart: the run's parameters, and the real fall's conditions
+    // where its path is shown.
+    Chart1->PictureCaption = [this] {
+        QStringList parts{Fall->RunText(), realFall_->ConditionsText()};
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral("; "));
+    };
 }
 
 void TForm1::FormCreate(QObject *)

@@ -2,6 +2,8 @@
 
 #include "core/NumberText.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -47,6 +49,12 @@ QString RunParametersText(Extended length, int32_t stepCount, int32_t stepNumber
     return QStringLiteral("L = %1; N = %2; k = %3; θ₀ = %4; Δθ = %5")
         .arg(FloatToStr(length), IntToStr(stepCount), IntToStr(stepNumber), Degrees(startAngle),
              Degrees(angleStep));
+}
+
+QString FallConditionsText(Extended wallFriction, Extended floorFriction, Extended gravity)
+{
+    return QCoreApplication::translate("FallTexts", "μ о стену = %1; μ о пол = %2; g = %3 м/с²")
+        .arg(FloatToStr(wallFriction), FloatToStr(floorFriction), FloatToStr(gravity));
 }
 
 QString TiltLabelText(Extended degrees, double speed, std::optional<double> seconds)

@@ -18,6 +18,9 @@ QString PathEquationText(const model::PathEquation &equation);
 QString RunParametersText(Extended length, int32_t stepCount, int32_t stepNumber,
                           Extended startAngle, Extended angleStep);
 
+// The real fall's conditions for a page's caption: "μ о стену = 0; μ о пол = 0,2; g = 9,81 м/с²".
+QString FallConditionsText(Extended wallFriction, Extended floorFriction, Extended gravity);
+
 // The animation's label: "θ = 45°", with the fall's time where it plays in its own time
 // ("t = 0,4597 с") and the speed where it is not ×1.
 QString TiltLabelText(Extended degrees, double speed, std::optional<double> seconds = {});

@@ -303,6 +303,13 @@ Extended FallView::FrameTilt() const
                                          : run_.sweep.startAngle;
 }
 
+QString FallView::RunText() const
+{
+    return hasRun_ ? RunParametersText(run_.ladder.Length(), run_.stepCount, run_.stepNumber,
+                                       run_.sweep.startAngle, run_.sweep.angleStep)
+                   : QString();
+}
+
 QStringList FallView::LegendLines() const
 {
     QStringList lines;

@@ -91,6 +91,8 @@ public:
     // run's first; the equation's label; the animation's label; the ladder of the frame shown.
     const std::vector<SweepRun> &EarlierRuns() const { return earlier_; }
     QStringList LegendLines() const;
+    // The current run's parameters, as in the legend; empty without a run.
+    QString RunText() const;
     QString EquationText() const;
     QString TiltText() const;
     LadderFigure FrameFigure() const;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPaintEngine>
@@ -25,6 +27,13 @@ constexpr double PointsPerInch = 72;
 constexpr double InchesPerMetre = 1 / 0.0254;
 // The resolution of a PDF page; what the line is reduced for.
 constexpr int PdfDpi = 1200;
+// A page's chart is this much larger than the screen's: about 15 cm across for the window's,
+// with its text at a book's size.
+constexpr double PageScale = 1.25;
+// Around the figure on a PDF's page of its own, and between the chart and its caption, in the
+// chart's pixels.
+constexpr double PageMargin = 24;
+constexpr double CaptionGap = 8;
 
 // Brings the chart back to the screen when the picture is done, whatever happens meanwhile.
 class PictureScope
@@ -48,6 +57,61 @@ private:
 {
     throw EError(device.errorString());
 }
+
+// The chart's font in pixels, which the painter's scale takes to the page with the chart.
+QFont CaptionFont(const TChart &chart)
+{
+    QFont font = chart.font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qRound(font.pointSizeF() * ScreenDpi / PointsPerInch));
+    return font;
+}
+
+// The chart with its caption under it, in the chart's pixels.
+class Figure
+{
+public:
+    explicit Figure(TChart &chart)
+        : chart_(chart), caption_(chart.PictureCaption ? chart.PictureCaption() : QString()),
+          font_(CaptionFont(chart))
+    {
+        if (!caption_.isEmpty())
+            captionHeight_ = QFontMetricsF(font_)
+                                 .boundingRect(QRectF(0, 0, chart.width(), 1e6),
+                                               Qt::AlignLeft | Qt::TextWordWrap, caption_)
+                                 .height();
+    }
+
+    QSizeF Size() const
+    {
+        return {double(chart_.width()),
+                chart_.height() + (caption_.isEmpty() ? 0 : CaptionGap + captionHeight_)};
+    }
+
+    // Into `target`, which has the figure's shape.
+    void Paint(QPainter &painter, const QRectF &target, Background background) const
+    {
+        const double scale = target.width() / Size().width();
+        PaintChart(chart_, painter, QRectF(target.topLeft(), QSizeF(chart_.size()) * scale),
+                   background);
+        if (caption_.isEmpty())
+            return;
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(scale, scale);
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, chart_.height() + CaptionGap, chart_.width(), captionHeight_),
+                         Qt::AlignLeft | Qt::TextWordWrap, caption_);
+        painter.restore();
+    }
+
+private:
+    TChart &chart_;
+    QString caption_;
+    QFont font_;
+    double captionHeight_ = 0;
+};
 } // namespace
 
 QImage ChartImage(TChart &chart)
@@ -89,8 +153,15 @@ ImageFormat ImageFormatOf(const QString &fileName)
                      .arg(QDir::toNativeSeparators(fileName)));
 }
 
-void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
+Background DefaultBackground(ImageFormat format)
 {
+    return format == ImageFormat::Pdf ? Background::White : Background::Screen;
+}
+
+void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device,
+                std::optional<Background> background)
+{
+    const Background look = background.value_or(DefaultBackground(format));
     // Drawn into memory, which cannot fail halfway, and then written in one piece whose
     // failure is ours to say: the image libraries would print their own lines about a failing
     // device.
@@ -106,7 +177,7 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
         image.setDotsPerMeterY(dotsPerMetre);
         {
             QPainter painter(&image);
-            PaintChart(chart, painter, QRectF(QPointF(), image.size()));
+            PaintChart(chart, painter, QRectF(QPointF(), image.size()), look);
         }
         if (!image.save(&buffer, "PNG"))
             throw EError(
@@ -121,18 +192,24 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
         svg.setResolution(int(ScreenDpi));
         svg.setTitle(chart.Title());
         QPainter painter(&svg);
-        PaintChart(chart, painter, QRectF(QPointF(), size));
+        PaintChart(chart, painter, QRectF(QPointF(), size), look);
         painter.end();
         break;
     }
     case ImageFormat::Pdf: {
+        const Figure figure(chart);
+        const QSizeF page = figure.Size() + QSizeF(2 * PageMargin, 2 * PageMargin);
         QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
-        pdf.setPageSize(QPageSize(QSizeF(size) * (PointsPerInch / ScreenDpi), QPageSize::Point));
+        pdf.setPageSize(
+            QPageSize(page * (PageScale * PointsPerInch / ScreenDpi), QPageSize::Point));
         pdf.setPageMargins({});
         pdf.setTitle(chart.Title());
         QPainter painter(&pdf);
-        PaintChart(chart, painter, QRectF(0, 0, pdf.width(), pdf.height()));
+        const double perPixel = pdf.width() / page.width();
+        figure.Paint(painter,
+                     QRectF(QPointF(PageMargin, PageMargin) * perPixel, figure.Size() * perPixel),
+                     look);
         painter.end();
         break;
     }
@@ -141,12 +218,15 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device)
         DeviceFailed(device);
 }
 
-void PrintChart(TChart &chart, QPrinter &printer)
+void PrintChart(TChart &chart, QPrinter &printer, Background background)
 {
+    const Figure figure(chart);
     QPainter painter(&printer);
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSizeF fitted = QSizeF(chart.size()).scaled(page.size(), Qt::KeepAspectRatio);
-    PaintChart(chart, painter, QRectF(QPointF(), fitted));
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    QSizeF size = figure.Size() * (PageScale * printer.resolution() / ScreenDpi);
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page, Qt::KeepAspectRatio);
+    figure.Paint(painter, QRectF(QPointF((page.width() - size.width()) / 2, 0), size), background);
 }
 
 QByteArray DataText(std::span<const QPointF> points)

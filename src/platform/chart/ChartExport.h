@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class QIODevice;
@@ -42,12 +43,20 @@ enum class ImageFormat
 // The format a file name's extension names; throws EError naming the file for any other.
 ImageFormat ImageFormatOf(const QString &fileName);
 
-// The chart at its size: PNG with `scale` pixels to each of the chart's (and the density to
-// match), SVG and PDF as vector drawing on a page of the chart's size.
-void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device);
+// The background a format takes unless told: PNG and SVG look like the screen, a PDF is paper.
+Background DefaultBackground(ImageFormat format);
 
-// The chart on the printer's page, as large as fits, at the printer's resolution.
-void PrintChart(TChart &chart, QPrinter &printer);
+// PNG: the chart at its size with `scale` pixels to each of the chart's (and the density to
+// match). SVG: the chart at its size as vector drawing. PDF: a page of its own with the chart a
+// quarter larger than on the screen, its caption (TChart::PictureCaption) under it and a margin
+// around. On the format's own background unless `background` says.
+void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device,
+                std::optional<Background> background = {});
+
+// The chart with its caption under it on the printer's page, a quarter larger than on the screen
+// or as large as fits, centred at the top, at the printer's resolution; on white paper unless
+// `background` says.
+void PrintChart(TChart &chart, QPrinter &printer, Background background = Background::White);
 
 // A column written before x and y: its header, and what hands over its value for each point,
 // in the points' order.

@@ -22,6 +22,7 @@ class AxisRanges;
 class ChartCommands;
 class ChartIconStrip;
 class ChartView;
+class QAction;
 class QCategoryAxis;
 class QGraphicsItem;
 class QChart;
@@ -87,13 +88,18 @@ public:
     void SaveData();
     // The print dialog, then the picture on the printer.
     void Print();
-    // The pages as they would print, with the dialog's own print button.
+    // The pages as they would print, with the dialog's own print button, over most of the screen.
     void PrintPreview();
+    // What printing and a PDF are on: white paper, or the screen's look where «Фон как на
+    // экране» is on.
+    Background PageBackground() const;
 
     // What the saved data have before x and y.
     DataColumn SavedColumn;
     // The name, without an extension, that the save dialogs propose.
     QString SavedName;
+    // The line under the chart on a printed or PDF page: what the chart shows, in words.
+    std::function<QString()> PictureCaption;
 
     // For a picture: the readout and the icon strip hidden, and the line handed to Qt Charts for
     // a device on which the chart's own coordinates land through `chartToDevice`, drawn for its
@@ -200,6 +206,7 @@ private:
     PlotMapping reducedFor_;
     bool refreshPending_ = false;
     ChartCommands *commands_;
+    QAction *screenBackground_ = nullptr;
     // Made the first time the mouse comes over the chart.
     ChartIconStrip *strip_ = nullptr;
     bool inPicture_ = false;
@@ -208,7 +215,10 @@ private:
     double picturePixels_ = 1;
     bool pictureVector_ = false;
     Background pictureBackground_ = Background::Screen;
+    // The chart's and the view's backgrounds on the screen, while a picture is on another.
     QBrush screenBrush_;
+    QBrush screenViewBrush_;
+    bool screenAutoFill_ = false;
 
     ChartLayer *below_ = nullptr;
     ChartLayer *above_ = nullptr;

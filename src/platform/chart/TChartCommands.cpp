@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 #include <span>
 
@@ -29,6 +32,8 @@ const QList<FileType> ImageTypes = {
 };
 constexpr int PngScales[] = {1, 2, 4};
 const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
+// The print preview's share of the screen's width and height.
+constexpr double PreviewShare = 0.85;
 } // namespace
 
 void TChart::AddCommands()
@@ -53,6 +58,10 @@ void TChart::AddCommands()
                    [this] { Print(); });
     commands_->Add({Group::Output, QStringLiteral("Предварительный просмотр…")},
                    [this] { PrintPreview(); });
+    screenBackground_ = commands_->Add(
+        {.group = Group::Output, .text = tr("Фон как на экране"), .checkable = true}, [] {});
+    screenBackground_->setToolTip(
+        tr("Печать и PDF на фоне графика, как на экране, а не на белой бумаге"));
     commands_->Add({Group::Zoom,
                     QStringLiteral("Сбросить масштаб"),
                     {},
@@ -86,8 +95,10 @@ void TChart::SaveImage()
     const int scale = format == ImageFormat::Png && choice->type < int(std::size(PngScales))
                           ? PngScales[choice->type]
                           : 1;
+    const Background background =
+        format == ImageFormat::Pdf ? PageBackground() : DefaultBackground(format);
     SafeFile file(choice->path);
-    file.Write([&](QIODevice &device) { WriteImage(*this, format, scale, device); });
+    file.Write([&](QIODevice &device) { WriteImage(*this, format, scale, device, background); });
     file.Commit();
 }
 
@@ -111,14 +122,28 @@ void TChart::Print()
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        PrintChart(*this, printer);
+        PrintChart(*this, printer, PageBackground());
 }
 
 void TChart::PrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { Application->Guard([&] { PrintChart(*this, *target); }); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        Application->Guard([&] { PrintChart(*this, *target, PageBackground()); });
+    });
+    // Most of the screen, with the whole page in view: the dialog's own size shows a strip.
+    const QRect available =
+        (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QRect frame(QPoint(), available.size() * PreviewShare);
+    frame.moveCenter(available.center());
+    preview.setGeometry(frame);
+    if (auto *view = preview.findChild<QPrintPreviewWidget *>())
+        view->setZoomMode(QPrintPreviewWidget::FitInView);
     preview.exec();
+}
+
+Background TChart::PageBackground() const
+{
+    return screenBackground_->isChecked() ? Background::Screen : Background::White;
 }

@@ -26,8 +26,14 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
     if (strip_)
         strip_->hide();
     screenBrush_ = chart_->backgroundBrush();
-    if (background == Background::White)
+    screenViewBrush_ = view_->backgroundBrush();
+    if (background == Background::White) {
         chart_->setBackgroundBrush(Qt::white);
+        view_->setBackgroundBrush(Qt::white);
+        // The panel's own colour shows around the view, under the frame paper has none of.
+        screenAutoFill_ = autoFillBackground();
+        setAutoFillBackground(false);
+    }
     QTransform reducedFor = chartToDevice;
     if (vector && picturePixels_ > 0 && picturePixels_ < FinePixels)
         reducedFor *=
@@ -39,8 +45,11 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
 void TChart::EndPicture()
 {
     inPicture_ = false;
+    if (pictureBackground_ == Background::White)
+        setAutoFillBackground(screenAutoFill_);
     pictureBackground_ = Background::Screen;
     chart_->setBackgroundBrush(screenBrush_);
+    view_->setBackgroundBrush(screenViewBrush_);
     Reduce();
     if (underMouse())
         ShowIconStrip();
