@@ -317,6 +317,36 @@ private slots:
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 
+    // On a rough floor the animation follows the ladder's slide after the impact to its rest:
+    // the last frame lies flat where the slide ends. From 30° with a floor's μ of 0.1 it rests
+    // at 3.3310838 √(L/g), its top 0.17077817 L off the wall (tests/real_fall_oracle.py).
+    void animationFollowsTheSlideToRest()
+    {
+        FormFixture form;
+        form->Fall->SetClock(std::make_unique<ManualClock>());
+        form.ClickSimulate();
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        form.Retype(window.FloorFrictionEdit, QStringLiteral("0.1"));
+        Calculate(window);
+        QCOMPARE(Column(*window.EventTable, 0).back(), QStringLiteral("покой"));
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
+        QApplication::setActiveWindow(&*form);
+        QChartView *view = ChartInspector(*form->Chart1).View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        QTest::keyClick(view, Qt::Key_End);
+        const FallAnimation &animation = form->Fall->Animation();
+        const double length = 2;
+        QVERIFY(std::fabs(animation.Frames()->Time(animation.Frame()) -
+                          3.331083810414927 * std::sqrt(length / 9.81)) < 1e-7);
+        const QLineF ladder = form->Fall->FrameFigure().segments[0];
+        QVERIFY(std::fabs(ladder.p1().y()) < 1e-9 && std::fabs(ladder.p2().y()) < 1e-9);
+        QVERIFY(std::fabs(ladder.p2().x() - 0.17077817444669087 * length) < 1e-7);
+        QVERIFY(std::fabs(ladder.p1().x() - 1.17077817444669087 * length) < 1e-7);
+        QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
     // Opening the fall's window, by its shortcut, again after closing it, or with the real fall
     // beside the curve, leaves the main window's animation at its frame.
     void openingTheWindowLeavesTheAnimation_data()
