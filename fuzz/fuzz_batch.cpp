@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList arguments = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size))
                                 .replace(QChar(u'\0'), u'\n')
                                 .split(u'\n');
-    // An option given twice takes its last value.
+    // An output given twice is refused; any other option given twice takes its last value.
     QMap<QString, QString> expectedFiles;
     for (int i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--save-data" || arguments[i] == u"--save-events" ||
