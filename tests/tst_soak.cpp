@@ -26,7 +26,27 @@ uint64_t Seed()
     const uint64_t seed = text.toULongLong(&ok);
     return ok ? seed : DefaultSeed;
 }
+
+UserAction Set(int field, const QString &text)
+{
+    UserAction action;
+    action.kind = UserAction::Set;
+    action.field = field;
+    action.text = text;
+    return action;
+}
+
+UserAction Key(int field, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    UserAction action;
+    action.kind = UserAction::Key;
+    action.field = field;
+    action.key = key;
+    action.modifiers = int(modifiers);
+    return action;
+}
 } // namespace
+Q_DECLARE_METATYPE(UserAction)
 
 class TestSoak : public QObject
 {
@@ -59,6 +79,28 @@ private slots:
                                          .arg(i)
                                          .arg(broken, QLocale().name(), window.History())));
             }
+        }
+    }
+
+    // Actions in which a seed found a fault, short enough to run every time.
+    void foundActionsKeepTheInvariants_data()
+    {
+        QTest::addColumn<QList<UserAction>>("actions");
+        // Seed 83616: a step number above the step count puts the step beyond the extended
+        // range, so the sweep overflows; turning the real fall on (Ctrl+7) then said the sweep's
+        // «Floating point overflow.» again, in a box, instead of the fall's refusal of the ladder.
+        QTest::newRow("the real fall of a step beyond the extended range") << QList<UserAction>{
+            Set(4, QStringLiteral("2")), Set(1, QStringLiteral("1")),
+            Set(0, QStringLiteral("1e4932")), UserAction{}, Key(0, Qt::Key_7, Qt::ControlModifier)};
+    }
+    void foundActionsKeepTheInvariants()
+    {
+        QFETCH(QList<UserAction>, actions);
+        WindowSession window;
+        for (const UserAction &action : actions) {
+            const QString broken = window.Perform(action);
+            if (!broken.isEmpty())
+                QFAIL(qPrintable(broken + QStringLiteral("\nafter:\n") + window.History()));
         }
     }
 };
