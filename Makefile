@@ -41,7 +41,7 @@ tidy: build
 	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/src/'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD)
 
 # The Debian package, from a Release build of its own installed under /usr.
 PACKAGE_BUILD := build-package
@@ -61,6 +61,14 @@ FUZZ_TIME ?= 60
 check:
 	@scripts/install-deps check
 	@FUZZ_TIME=$(FUZZ_TIME) scripts/check $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The test suite under ThreadSanitizer, suppressing Qt's own libraries only.
+TSAN_BUILD := build-tsan
+
+.PHONY: tsan
+tsan:
+	@scripts/install-deps tsan
+	@scripts/tsan $(TSAN_BUILD)
 
 # A clean Debian 12 root runs `make test` and `make package`; a second one without build packages
 # installs the package and opens its window (as root; see HACKING.md).
