@@ -1,4 +1,5 @@
-// The real fall: one run with the program's start-up ladder, and what reading its rows costs.
+// The real fall: one run with the program's start-up ladder, one with a long slide after its
+// impact, and what reading its rows costs.
 #include "model/RealFall.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,18 @@ void Fall(benchmark::State &state)
     state.counters["samples"] = double(samples);
 }
 
+// On a floor all but smooth the slide after the impact lasts days: its samples are thinned to
+// their bound once, before they are made.
+void LongSlide(benchmark::State &state)
+{
+    FallParameters parameters;
+    parameters.floorFriction = 1e-6L;
+    std::size_t samples = 0;
+    for (auto _ : state)
+        samples = SimulateFall(parameters).SampleCount();
+    state.counters["samples"] = double(samples);
+}
+
 void ReadRows(benchmark::State &state)
 {
     const FallResult result = SimulateFall(Parameters(state));
@@ -35,6 +48,7 @@ void ReadRows(benchmark::State &state)
 
 // Start tilt in thousandths of a degree, the same friction at wall and floor in hundredths.
 BENCHMARK(Fall)->ArgNames({"tilt", "mu"})->Args({30000, 0})->Args({60000, 30})->Args({1, 0});
+BENCHMARK(LongSlide)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRows)->ArgNames({"tilt", "mu"})->Args({30000, 0});
 
 BENCHMARK_MAIN();
