@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 #include <functional>
@@ -546,6 +547,8 @@ private slots:
         QTest::newRow("a FIFO") << QStringList{"--save-data", "fifo"} << notRegular("fifo");
         QTest::newRow("a link to itself")
             << QStringList{"--save-image", "loop.png"} << notRegular("loop.png");
+        QTest::newRow("a device like /dev/full")
+            << QStringList{"--save-data", "full.csv"} << notRegular("full.csv");
         QTest::newRow("a link to a FIFO, the other file good")
             << QStringList{"--fall", "--save-data", "good.csv", "--save-events", "to-fifo"}
             << notRegular("to-fifo");
@@ -559,8 +562,13 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QString, message);
+        const bool device = options.contains(QStringLiteral("full.csv"));
+        if (device && geteuid() != 0)
+            QSKIP("only root makes a device node");
         QMap<QString, QByteArray> before;
         const ScratchRun run(options, [&] {
+            if (device)
+                QCOMPARE(mknod("full.csv", S_IFCHR | 0666, makedev(1, 7)), 0);
             QCOMPARE(mkfifo("fifo", 0600), 0);
             QVERIFY(QFile::link(QStringLiteral("fifo"), QStringLiteral("to-fifo")));
             QVERIFY(QFile::link(QStringLiteral("loop.png"), QStringLiteral("loop.png")));
@@ -570,7 +578,8 @@ private slots:
         QCOMPARE(run.outcome.status, 1);
         QCOMPARE(run.outcome.err, message + u'\n');
         QCOMPARE(Contents(run.folder.path()), before);
-        QVERIFY(QFileInfo(run.folder.filePath(QStringLiteral("fifo"))).isFile() == false);
+        for (const char *node : {"fifo", "full.csv"})
+            QVERIFY(!QFileInfo(run.folder.filePath(QLatin1String(node))).isFile());
     }
 
     // The program's arguments are bytes: a name that does not read back to the same bytes is
