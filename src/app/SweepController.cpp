@@ -3,6 +3,7 @@
 #include "app/ModelTexts.h"
 #include "app/RealFallController.h"
 #include "core/NumberText.h"
+#include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
 #include "platform/QueuedClicks.h"
 #include "platform/chart/TChart.h"

@@ -4,7 +4,6 @@
 // and what the chart and the real fall then show.
 
 #include "model/Ladder.h"
-#include "model/ParallelSweep.h"
 #include "platform/BusyCursor.h"
 #include "platform/chart/ChartReadout.h"
 
