@@ -9,12 +9,18 @@
 
 #include <QBuffer>
 #include <QCategoryAxis>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -496,6 +502,47 @@ private slots:
             QVERIFY2(blue > 0.05, qPrintable(QString::number(blue)));
         else
             QCOMPARE(blue, 0.0);
+    }
+
+    // The print dialog offers the same choice among its options: checked there, the page keeps
+    // the screen's look, and the menu's command shows it on.
+    void printDialogOffersTheScreenBackground()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        bool printed = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            user.stop();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            const int pdfPrinter = printers->findText(QStringLiteral("Print to File (PDF)"));
+            QCheckBox *screenLook = nullptr;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->text() == u"Фон как на экране")
+                    screenLook = box;
+            if (pdfPrinter < 0 || !screenLook) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(pdfPrinter);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            name->selectAll();
+            QTest::keyClicks(name, path);
+            QTest::mouseClick(screenLook, Qt::LeftButton, {}, QPoint(4, screenLook->height() / 2));
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            printed = true;
+        });
+        user.start(5);
+        QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(printed);
+        QVERIFY(Command(*form->Chart1, QStringLiteral("Фон как на экране"))->isChecked());
+        QVERIFY(SkyBlueShare(Rasterised(path, 50)) > 0.05);
+        QVERIFY(form.errors.isEmpty());
     }
 
     void backgroundOptionRefusesOtherWords()

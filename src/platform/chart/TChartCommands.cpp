@@ -10,6 +10,7 @@
 #include "platform/chart/TLineSeries.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <span>
 
@@ -121,6 +123,16 @@ void TChart::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    // The page's background among the dialog's options, the same choice as the menu's.
+    auto *page = new QWidget();
+    page->setWindowTitle(tr("Страница"));
+    auto *screenLook = new QCheckBox(screenBackground_->text(), page);
+    screenLook->setChecked(screenBackground_->isChecked());
+    connect(screenLook, &QCheckBox::toggled, screenBackground_, &QAction::setChecked);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(screenLook);
+    layout->addStretch();
+    dialog.setOptionTabs({page});
     if (dialog.exec() == QDialog::Accepted)
         PrintChart(*this, printer, PageBackground());
 }
