@@ -2,11 +2,13 @@
 #include "ChartFixture.h"
 #include "FormFixture.h"
 #include "TickCheck.h"
+#include "platform/chart/ChartExport.h"
 #include "platform/chart/PointReduction.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -271,6 +273,34 @@ private slots:
             QCOMPARE(kept.size(), oneCore.size());
             for (qsizetype i = 0; i < kept.size(); ++i)
                 QVERIFY2(SameBits(kept[i], oneCore[i]), qPrintable(QString::number(i)));
+        }
+    }
+
+    // A picture for another device gives the screen its line back as the screen's own reduction
+    // makes it: on the line and on the copies a denser screen draws (tst_chart_2x).
+    void pictureLeavesTheScreensLine()
+    {
+        const QList<QPointF> points = Curve(QStringLiteral("dense sine"));
+        ChartFixture chart(points);
+        const auto drawn = [&] {
+            QList<QList<QPointF>> lines;
+            for (QXYSeries *line : ChartInspector(*chart).DrawnLines(0))
+                lines << line->points();
+            return lines;
+        };
+        const PlotMapping mapping = ChartInspector(*chart).Mapping();
+        const QList<QPointF> screen = InPlotUnits(ReduceToPixels(points, mapping), mapping);
+        QVERIFY(screen.size() > 100);
+        const QList<QList<QPointF>> before = drawn();
+        QVERIFY(!before.isEmpty());
+        for (const QList<QPointF> &line : before)
+            QCOMPARE(line, screen);
+        for (const int scale : {2, 1, 4}) {
+            QImage image(chart->size() * scale, QImage::Format_RGB32);
+            QPainter painter(&image);
+            PaintChart(*chart, painter, QRectF(QPointF(), image.size()));
+            painter.end();
+            QCOMPARE(drawn(), before);
         }
     }
 

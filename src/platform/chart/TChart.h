@@ -195,6 +195,8 @@ private:
     bool Weigh(SeriesPair &pair, const QColor &color);
     bool WeighAll();
     void AddCopy(SeriesPair &pair);
+    // The points Qt Charts is to draw for the series, on its line and the line's copies in use.
+    static void Show(SeriesPair &pair, const QList<QPointF> &points);
     QColor ColorOf(std::size_t index) const;
 
     QChart *chart_;
@@ -219,6 +221,10 @@ private:
     QBrush screenBrush_;
     QBrush screenViewBrush_;
     bool screenAutoFill_ = false;
+    // What the screen showed before the picture: given back after it, when the plot is the same,
+    // instead of reducing every point once more.
+    PlotMapping screenReducedFor_;
+    std::vector<QList<QPointF>> screenPoints_;
 
     ChartLayer *below_ = nullptr;
     ChartLayer *above_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QChart>
 #include <QTransform>
+#include <QXYSeries>
 
 #include <cmath>
 
@@ -39,6 +40,10 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
         reducedFor *=
             QTransform::fromScale(FinePixels / picturePixels_, FinePixels / picturePixels_);
     const QRectF plot = PlotInView().translated(view_->pos());
+    screenReducedFor_ = reducedFor_;
+    screenPoints_.clear();
+    for (const SeriesPair &pair : series_)
+        screenPoints_.push_back(pair.drawn->points());
     HandOver({ranges_->Current(), reducedFor.mapRect(plot)});
 }
 
@@ -50,6 +55,16 @@ void TChart::EndPicture()
     pictureBackground_ = Background::Screen;
     chart_->setBackgroundBrush(screenBrush_);
     view_->setBackgroundBrush(screenViewBrush_);
+    // The screen's points again, unless the plot or the series changed meanwhile.
+    if (!refreshPending_ && screenReducedFor_ == Mapping() &&
+        screenPoints_.size() == series_.size()) {
+        reducedFor_ = screenReducedFor_;
+        for (std::size_t i = 0; i < series_.size(); ++i) {
+            Weigh(series_[i], ColorOf(i));
+            Show(series_[i], screenPoints_[i]);
+        }
+    }
+    screenPoints_.clear();
     Reduce();
     if (underMouse())
         ShowIconStrip();

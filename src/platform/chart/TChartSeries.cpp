@@ -159,7 +159,12 @@ void TChart::PostRefresh()
     // The point the readout shows may be gone.
     HideReadout();
     refreshPending_ = true;
-    QTimer::singleShot(0, this, &TChart::Refresh);
+    QTimer::singleShot(0, this, [this] {
+        // A Refresh called directly meanwhile has done this one's work: reducing millions of
+        // points again for the same plot would only cost their time.
+        if (refreshPending_)
+            Refresh();
+    });
 }
 
 void TChart::Refresh()
@@ -213,16 +218,19 @@ void TChart::HandOver(const PlotMapping &mapping)
     for (std::size_t i = 0; i < series_.size(); ++i) {
         SeriesPair &pair = series_[i];
         Weigh(pair, ColorOf(i));
-        const QList<QPointF> points =
-            InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping);
-        pair.drawn->replace(points);
-        for (std::size_t c = 0; c < pair.copies.size(); ++c) {
-            QXYSeries &copy = *pair.copies[c].series;
-            if (c < pair.copiesUsed)
-                copy.replace(points);
-            else if (copy.count() > 0)
-                copy.clear();
-        }
+        Show(pair, InPlotUnits(ReduceToPixels(pair.source->Points(), mapping), mapping));
+    }
+}
+
+void TChart::Show(SeriesPair &pair, const QList<QPointF> &points)
+{
+    pair.drawn->replace(points);
+    for (std::size_t c = 0; c < pair.copies.size(); ++c) {
+        QXYSeries &copy = *pair.copies[c].series;
+        if (c < pair.copiesUsed)
+            copy.replace(points);
+        else if (copy.count() > 0)
+            copy.clear();
     }
 }
 
