@@ -575,7 +575,8 @@ int main(int argc, char *argv[])
                       QString::number(cores) + (cores == 1 ? " core" : " cores"),
                   Fixed(sweep, 3) + " ms",
                   "bare loop ÷ " + QString::number(cores) + " " + Fixed(share, 3) + " ms",
-                  sweep / share, "≤ 1.35", sweep / share <= 1.35);
+                  sweep / share, cores == 1 ? "≤ 0.25" : "≤ 1.35",
+                  sweep / share <= (cores == 1 ? 0.25 : 1.35));
     }
     for (const long long points : {5'000LL, 10'000LL, 20'000LL, 40'000LL}) {
         const std::string arg = std::to_string(points);
@@ -598,8 +599,8 @@ int main(int argc, char *argv[])
     table.Row("Click to painted, " + Grouped(ClickPoints) + " points", Fixed(click, 3) + " s", {},
               NAN, "≤ 0.5 s", click <= 0.5);
     table.Row("Click to painted, " + Grouped(LargeClickPoints) + " points, all cores",
-              Fixed(largeClick.seconds, 3) + " s", {}, NAN, "≤ 0.4 s on 15 cores",
-              largeClick.points == LargeClickPoints && largeClick.seconds <= 0.4);
+              Fixed(largeClick.seconds, 3) + " s", {}, NAN, "≤ 0.15 s on 15 cores",
+              largeClick.points == LargeClickPoints && largeClick.seconds <= 0.15);
     table.Row("Click to painted, " + Grouped(LargeClickPoints) + " points, 2 cores (taskset)",
               Fixed(twoCoreClick.seconds, 3) + " s", {}, NAN, "≤ 3 s on 2 cores",
               twoCoreClick.points == LargeClickPoints && twoCoreClick.seconds <= 3);
@@ -611,8 +612,8 @@ int main(int argc, char *argv[])
               Fixed(startUp.program, 1) + " ms (median " + Fixed(startUp.programMedian, 1) + " ms)",
               "minimal chart program " + Fixed(startUp.minimal, 1) + " ms (median " +
                   Fixed(startUp.minimalMedian, 1) + " ms)",
-              startUp.program / startUp.minimal, "≤ 1.30",
-              startUp.program / startUp.minimal <= 1.3);
+              startUp.program / startUp.minimal, "≤ 1.20",
+              startUp.program / startUp.minimal <= 1.2);
     const std::string frameArg = std::to_string(FramePoints);
     const double frame = time("AnimationFrame/" + frameArg);
     const double smallFrame = time("Frame61/" + frameArg);
