@@ -2,12 +2,16 @@
 // «Падение во времени» with its fields, its graphs and its table of events, and their errors.
 // Values come from the closed forms of the frictionless fall and the friction bounds of rest.
 #include "FormFixture.h"
+#include "LabelCheck.h"
 #include "ManualClock.h"
 #include "core/NumberText.h"
 #include "platform/chart/ChartInspector.h"
 
 #include <QImage>
 #include <QMenu>
+#include <QScatterSeries>
+#include <QStyle>
+#include <QTableWidget>
 
 #include <cmath>
 #include <numbers>
@@ -385,6 +389,99 @@ private slots:
             QApplication::setActiveWindow(&*form);
         }
         QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
+    // Every graph of falls of every scale, and of one that does not move: whole labels that
+    // read back, the events' dots whole inside the plots, the table's cells whole with their
+    // full value in a tooltip.
+    void graphsAndTableShowWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("tilt");
+        QTest::addColumn<QString>("floorFriction");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("start-up") << "2"
+                                  << "30"
+                                  << "0"
+                                  << "C";
+        QTest::newRow("at rest at once") << "2"
+                                         << "10"
+                                         << "0,2"
+                                         << "ru_RU";
+        QTest::newRow("1e-12 m") << "1e-12"
+                                 << "30"
+                                 << "0"
+                                 << "ru_RU";
+        QTest::newRow("1e12 m") << "1e12"
+                                << "30"
+                                << "0.1"
+                                << "C";
+    }
+    void graphsAndTableShowWholeNumbers()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, tilt);
+        QFETCH(QString, floorFriction);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        FormFixture form;
+        form.Retype(form->Edit1, length);
+        form.Retype(form->Edit3, tilt);
+        form.TakeErrors();
+        form.ClickSimulate();
+        TFallWindow &window = OpenFallWindow(form);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FloorFrictionEdit->setFocus();
+        window.FloorFrictionEdit->selectAll();
+        QTest::keyClicks(window.FloorFrictionEdit, floorFriction);
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QVERIFY(window.Fall());
+        QApplication::processEvents();
+        const bool rests = window.Fall()->Events().size() <= 2;
+        QCOMPARE(rests, tilt == QStringLiteral("10"));
+        for (TChart *chart : {window.TiltChart, window.HeightChart, window.SpeedChart,
+                              window.ForceChart, window.EnergyChart}) {
+            const QString problem = LabelProblem(*chart);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(chart->objectName() + QStringLiteral(": ") + problem));
+            const ChartInspector inspect(*chart);
+            QVERIFY(!inspect.TicksX().empty());
+            QVERIFY(inspect.Ranges().EndTextX().startsWith(QStringLiteral("t, с")));
+            // A fall that does not move keeps its moment in the middle of the time axis.
+            if (rests)
+                QVERIFY(inspect.Bounds().minX < 0 && inspect.Bounds().maxX > 0);
+            const QRectF plot = inspect.PlotInView();
+            for (int series = 0; series < chart->SeriesCount(); ++series) {
+                const auto *markers =
+                    qobject_cast<const QScatterSeries *>(inspect.DrawnSeries(series));
+                if (!markers)
+                    continue;
+                const double half = markers->markerSize() / 2;
+                const PlotScale scale(inspect.Mapping());
+                for (const QPointF &point : chart->Series(series)->Points()) {
+                    const QPointF at = scale.ToPixel(point) / chart->devicePixelRatioF();
+                    QVERIFY2(plot.adjusted(half, half, -half, -half).contains(at),
+                             qPrintable(chart->objectName()));
+                }
+            }
+        }
+        const QTableWidget &table = *window.EventTable;
+        QVERIFY(table.rowCount() >= 1);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (int column = 0; column < table.columnCount(); ++column) {
+                const QTableWidgetItem &item = *table.item(row, column);
+                const int needed =
+                    table.fontMetrics().horizontalAdvance(item.text()) +
+                    2 * table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table);
+                QVERIFY2(table.columnWidth(column) >= needed, qPrintable(item.text()));
+                if (column == 0)
+                    continue;
+                // The cell's five digits are its value's, which the tooltip gives whole.
+                const Extended whole = StrToFloat(item.toolTip());
+                QCOMPARE(item.text(), FloatToStrDigits(whole, 5));
+            }
+        }
     }
 
     // The frictionless fall from 30°: the events at their closed-form moments, each marked on

@@ -156,6 +156,7 @@ private:
     // widened to the same length per pixel on both axes.
     PlotBounds Fitted(const PlotBounds &bounds) const;
     PlotBounds Equalized(const PlotBounds &bounds) const;
+    PlotBounds WithRoomForMarkers(const PlotBounds &bounds) const;
     void PlotAreaChanged();
     void KeepScaleEqual();
     PlotMapping ChartMapping() const;

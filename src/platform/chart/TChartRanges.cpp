@@ -4,9 +4,11 @@
 #include "core/Extended.h"
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartView.h"
+#include "platform/chart/TLineSeries.h"
 
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QScatterSeries>
 
 #include <algorithm>
 
@@ -42,7 +44,7 @@ void TChart::SetGestureBounds(const PlotBounds &bounds)
 PlotBounds TChart::Fitted(const PlotBounds &bounds) const
 {
     if (!equalScale_)
-        return bounds;
+        return WithRoomForMarkers(bounds);
     PlotBounds shown{
         std::min({bounds.minX, mustShow_.minX, 0.0}), std::max({bounds.maxX, mustShow_.maxX, 0.0}),
         std::min({bounds.minY, mustShow_.minY, 0.0}), std::max({bounds.maxY, mustShow_.maxY, 0.0})};
@@ -51,6 +53,26 @@ PlotBounds TChart::Fitted(const PlotBounds &bounds) const
     shown = {shown.minX - marginX, shown.maxX + marginX, shown.minY - marginY,
              shown.maxY + marginY};
     return Equalized(shown);
+}
+
+// Half a marker and a pixel more on every side than the data, for the plot as it is: a marker
+// at the data's edge is drawn whole.
+PlotBounds TChart::WithRoomForMarkers(const PlotBounds &bounds) const
+{
+    qreal marker = 0;
+    for (const SeriesPair &pair : series_) {
+        if (const auto *markers = qobject_cast<const QScatterSeries *>(pair.drawn);
+            markers && pair.source->Count() > 0)
+            marker = std::max(marker, markers->markerSize());
+    }
+    const QRectF plot = PlotInView();
+    const double room = marker / 2 + 1;
+    if (marker == 0 || plot.width() <= 4 * room || plot.height() <= 4 * room)
+        return bounds;
+    const Extended perX = bounds.SpanX() / (plot.width() - 2 * room);
+    const Extended perY = bounds.SpanY() / (plot.height() - 2 * room);
+    return {double(bounds.minX - room * perX), double(bounds.maxX + room * perX),
+            double(bounds.minY - room * perY), double(bounds.maxY + room * perY)};
 }
 
 PlotBounds TChart::Equalized(const PlotBounds &bounds) const
