@@ -630,6 +630,42 @@ private slots:
 
     // Up to five earlier curves, the newest first, each with its parameters in the legend after
     // the current one's; off removes them, and they do not come back on.
+    // Comparing five runs of other steps: the axes take in every curve, the earlier ones too,
+    // each point worked out from the step's path ((L - s) sin θ, s cos θ).
+    void compareFitsEveryCurve()
+    {
+        QLocale::setDefault(QLocale::c());
+        FallFixture form;
+        form.Action(FallView::Command::Compare)->trigger();
+        const QList<int> steps{1, 3, 5, 8, 10, 6};
+        for (const int step : steps) {
+            form.Retype(form->Edit6, QString::number(step));
+            form.ClickSimulate();
+        }
+        Settle();
+        QCOMPARE(form.Fall().EarlierRuns().size(), std::size_t(5));
+        const PlotBounds bounds = ChartInspector(*form->Chart1).Bounds();
+        for (const int step : steps) {
+            const double s = 0.2 * step;
+            for (int degrees = 30; degrees <= 90; ++degrees) {
+                const double x = (2 - s) * std::sin(degrees * DegreesToRadians);
+                const double y = s * std::cos(degrees * DegreesToRadians);
+                // The program's π has six decimals.
+                const double slack = 1e-6;
+                QVERIFY2(x >= bounds.minX - slack && x <= bounds.maxX + slack &&
+                             y >= bounds.minY - slack && y <= bounds.maxY + slack,
+                         qPrintable(QStringLiteral("k = %1 at %2°").arg(step).arg(degrees)));
+            }
+        }
+        // No wider than they need: the first step's foot and the last step's top at the ends.
+        QVERIFY(std::fabs(bounds.maxX - 1.8) < 1e-6);
+        QVERIFY(std::fabs(bounds.maxY - 2 * std::cos(30 * DegreesToRadians)) < 1e-6);
+        // Compared no more, the axes fit the curve alone again.
+        form.Action(FallView::Command::Compare)->trigger();
+        Settle();
+        QCOMPARE(ChartInspector(*form->Chart1).Bounds().maxY, form->Series1->MaxY());
+    }
+
     void compareKeepsFiveEarlierRuns()
     {
         QLocale::setDefault(QLocale::c());

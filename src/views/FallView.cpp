@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -40,6 +41,18 @@ PlotBounds LadderExtent(const SweepRun &run, const RealFallFrames *realFall)
     const double foot = static_cast<double>(last.foot.x);
     return {0, realFall ? std::max(foot, realFall->FarthestFoot()) : foot, 0,
             static_cast<double>(first.top.y)};
+}
+
+// Where the tracked step's path over the run's tilts lies: both its coordinates run one way
+// with the tilt, so its ends bound it.
+PlotBounds PathExtent(const SweepRun &run)
+{
+    const model::TiltRange tilts = run.Tilts();
+    const model::Point first = run.ladder.StepAt(model::DegToRad(tilts.first));
+    const model::Point last = run.ladder.StepAt(model::DegToRad(tilts.last));
+    const double x[] = {double(first.x), double(last.x)};
+    const double y[] = {double(first.y), double(last.y)};
+    return {std::min(x[0], x[1]), std::max(x[0], x[1]), std::min(y[0], y[1]), std::max(y[0], y[1])};
 }
 
 // The values the plot shows.
@@ -199,8 +212,11 @@ void FallView::SetClock(std::unique_ptr<AnimationClock> clock)
 
 void FallView::Toggled(Command command)
 {
-    if (command == Command::Compare && !On(Command::Compare))
-        earlier_.clear();
+    if (command == Command::Compare) {
+        if (!On(Command::Compare))
+            earlier_.clear();
+        ShowEarlierRuns();
+    }
     if (command == Command::Animation) {
         const bool shown = On(Command::Animation);
         if (!shown)
@@ -212,6 +228,25 @@ void FallView::Toggled(Command command)
     below_.valid = false;
     ApplyScale();
     chart_->UpdateLayers();
+}
+
+void FallView::ShowEarlierRuns()
+{
+    std::optional<PlotBounds> shown;
+    if (On(Command::Compare)) {
+        for (const SweepRun &run : earlier_) {
+            const PlotBounds path = PathExtent(run);
+            if (!std::isfinite(path.minX) || !std::isfinite(path.maxX) ||
+                !std::isfinite(path.minY) || !std::isfinite(path.maxY))
+                continue;
+            shown =
+                shown
+                    ? PlotBounds{std::min(shown->minX, path.minX), std::max(shown->maxX, path.maxX),
+                                 std::min(shown->minY, path.minY), std::max(shown->maxY, path.maxY)}
+                    : path;
+        }
+    }
+    chart_->SetAlsoShown(shown);
 }
 
 void FallView::ApplyScale()
@@ -229,6 +264,7 @@ void FallView::ClearRun()
         earlier_.insert(earlier_.begin(), run_);
         if (earlier_.size() > MostEarlierRuns)
             earlier_.pop_back();
+        ShowEarlierRuns();
     }
     hasRun_ = false;
     realFall_.reset();

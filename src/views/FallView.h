@@ -108,6 +108,8 @@ private:
     bool On(Command command) const;
     void Toggled(Command command);
     void ApplyScale();
+    // The axes take in the earlier curves while they are compared.
+    void ShowEarlierRuns();
     void FrameShown();
     Extended FrameTilt() const;
     // The frames of the run: its real fall where there is one, else its sweep.

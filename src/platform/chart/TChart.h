@@ -119,6 +119,9 @@ public:
     // The same length per pixel on both axes, through zoom and pan; the view takes in the origin
     // and `mustShow` besides the data.
     void SetEqualScale(bool on, const PlotBounds &mustShow = {});
+    // What the ranges take in besides the series' points, such as curves the layers draw; none
+    // by default.
+    void SetAlsoShown(const std::optional<PlotBounds> &alsoShown);
     // The first series drawn faint, while another drawing traces it.
     void SetFirstSeriesFaded(bool faded);
 
@@ -231,6 +234,7 @@ private:
     ChartLayer *above_ = nullptr;
     bool equalScale_ = false;
     PlotBounds mustShow_;
+    std::optional<PlotBounds> alsoShown_;
     bool firstFaded_ = false;
 
     int readoutIndex_ = -1;

@@ -133,6 +133,15 @@ void TChart::SetEqualScale(bool on, const PlotBounds &mustShow)
         ResetZoom();
 }
 
+void TChart::SetAlsoShown(const std::optional<PlotBounds> &alsoShown)
+{
+    if (alsoShown == alsoShown_)
+        return;
+    alsoShown_ = alsoShown;
+    if (!refreshPending_)
+        ResetZoom();
+}
+
 void TChart::SetAxisTitles(const QString &x, const QString &y)
 {
     ranges_->SetTitles(x, y);

@@ -187,7 +187,14 @@ std::optional<PlotBounds> TChart::DataBounds() const
     sources.reserve(series_.size());
     for (const SeriesPair &pair : series_)
         sources.push_back(pair.source);
-    return AxisRanges::OfData(sources);
+    std::optional<PlotBounds> bounds = AxisRanges::OfData(sources);
+    if (!alsoShown_)
+        return bounds;
+    if (!bounds)
+        return alsoShown_;
+    return PlotBounds{
+        std::min(bounds->minX, alsoShown_->minX), std::max(bounds->maxX, alsoShown_->maxX),
+        std::min(bounds->minY, alsoShown_->minY), std::max(bounds->maxY, alsoShown_->maxY)};
 }
 
 // New tick labels can move the plot's edges, and a plot of another size can take other ticks;
