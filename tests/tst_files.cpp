@@ -477,7 +477,7 @@ private slots:
         const QString sub = answers.folder.filePath(QStringLiteral("sub"));
         QCOMPARE(QFileInfo(answers.requests[1].path).absolutePath(), sub);
         QCOMPARE(QFileInfo(answers.requests[2].path).absolutePath(), sub);
-        QCOMPARE(answers.requests[2].types.size(), 5);
+        QCOMPARE(answers.requests[2].types.size(), 6);
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 

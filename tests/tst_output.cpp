@@ -3,6 +3,7 @@
 #include "ChartFixture.h"
 #include "FormFixture.h"
 #include "app/BatchMode.h"
+#include "platform/SaveDialog.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartInspector.h"
 #include "views/FallView.h"
@@ -542,6 +543,37 @@ private slots:
         QVERIFY(printed);
         QVERIFY(Command(*form->Chart1, QStringLiteral("Фон как на экране"))->isChecked());
         QVERIFY(SkyBlueShare(Rasterised(path, 50)) > 0.05);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // The save dialog offers the PDF on the screen's background as a type of its own; the plain
+    // PDF is paper.
+    void saveDialogOffersThePdfOnTheScreensLook_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("screenLook");
+        QTest::newRow("PDF") << QStringLiteral("PDF") << false;
+        QTest::newRow("PDF on the screen's background")
+            << QStringLiteral("PDF, фон как на экране") << true;
+    }
+    void saveDialogOffersThePdfOnTheScreensLook()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, screenLook);
+        FormFixture form;
+        form.ClickSimulate();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+        SetSaveDialogHandler([&](const SaveRequest &request) -> std::optional<SaveChoice> {
+            for (int i = 0; i < request.types.size(); ++i)
+                if (request.types[i].label == type)
+                    return SaveChoice{path, i};
+            return std::nullopt;
+        });
+        Command(*form->Chart1, QStringLiteral("Сохранить изображение…"))->trigger();
+        SetSaveDialogHandler({});
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(SkyBlueShare(Rasterised(path, 50)) > 0.05, screenLook);
         QVERIFY(form.errors.isEmpty());
     }
 

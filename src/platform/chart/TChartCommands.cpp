@@ -24,15 +24,21 @@
 #include <span>
 
 namespace {
-// PNG at each of its scales, then the vector formats; a name's extension decides the format.
-const QList<FileType> ImageTypes = {
-    {QStringLiteral("PNG, 1×"), QStringLiteral("png")},
-    {QStringLiteral("PNG, 2×"), QStringLiteral("png")},
-    {QStringLiteral("PNG, 4×"), QStringLiteral("png")},
-    {QStringLiteral("SVG"), QStringLiteral("svg")},
-    {QStringLiteral("PDF"), QStringLiteral("pdf")},
-};
+// PNG at each of its scales, then the vector formats, the PDF also on the screen's background; a
+// name's extension decides the format.
+QList<FileType> ImageTypes()
+{
+    return {
+        {QStringLiteral("PNG, 1×"), QStringLiteral("png")},
+        {QStringLiteral("PNG, 2×"), QStringLiteral("png")},
+        {QStringLiteral("PNG, 4×"), QStringLiteral("png")},
+        {QStringLiteral("SVG"), QStringLiteral("svg")},
+        {QStringLiteral("PDF"), QStringLiteral("pdf")},
+        {TChart::tr("PDF, фон как на экране"), QStringLiteral("pdf")},
+    };
+}
 constexpr int PngScales[] = {1, 2, 4};
+constexpr int ScreenPdfType = 5;
 const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
 // The print preview's share of the screen's width and height.
 constexpr double PreviewShare = 0.85;
@@ -90,15 +96,16 @@ void TChart::CopyData()
 void TChart::SaveImage()
 {
     const std::optional<SaveChoice> choice =
-        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), SavedName, ImageTypes);
+        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), SavedName, ImageTypes());
     if (!choice)
         return;
     const ImageFormat format = ImageFormatOf(choice->path);
     const int scale = format == ImageFormat::Png && choice->type < int(std::size(PngScales))
                           ? PngScales[choice->type]
                           : 1;
-    const Background background =
-        format == ImageFormat::Pdf ? PageBackground() : DefaultBackground(format);
+    Background background = DefaultBackground(format);
+    if (format == ImageFormat::Pdf)
+        background = choice->type == ScreenPdfType ? Background::Screen : PageBackground();
     SafeFile file(choice->path);
     file.Write([&](QIODevice &device) { WriteImage(*this, format, scale, device, background); });
     file.Commit();

@@ -79,7 +79,8 @@ QColor TChart::ColorOf(std::size_t index) const
 bool TChart::Weigh(SeriesPair &pair, const QColor &color)
 {
     if (pair.drawn->type() == QAbstractSeries::SeriesTypeScatter) {
-        pair.drawn->setColor(color);
+        if (pair.drawn->color() != color)
+            pair.drawn->setColor(color);
         SetPen(*pair.drawn, ChartPen(color));
         return false;
     }
