@@ -102,6 +102,25 @@ QList<QByteArray> Lines(const QString &path)
     lines.removeLast();
     return lines;
 }
+// A fresh window opened with options as the program's command line would, and what the options
+// said on the error stream.
+struct OpenedWithOptions
+{
+    std::optional<int> Open(const QStringList &options)
+    {
+        return OpenWithOptions(QStringList{"ladder"} + options, *form, err);
+    }
+    QString Message()
+    {
+        err.flush();
+        return message;
+    }
+
+    FormFixture form;
+    QString message;
+    QTextStream err{&message};
+};
+
 // An ordinary user's, for a run of the program that permissions stop even when the tests run as
 // root.
 constexpr uid_t NobodyId = 65534;
@@ -653,28 +672,22 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German));
         {
-            FormFixture form;
-            const QString tilt = form->Edit3->Text();
-            QString message;
-            QTextStream err(&message);
-            QCOMPARE(OpenWithOptions({"ladder", "--tilt", "12.5", "--steps", "8"}, *form, err),
-                     std::nullopt);
-            QCOMPARE(form->Edit3->Text(), tilt);
+            OpenedWithOptions opened;
+            const QString tilt = opened.form->Edit3->Text();
+            QCOMPARE(opened.Open({"--tilt", "12.5", "--steps", "8"}), std::nullopt);
+            QCOMPARE(opened.form->Edit3->Text(), tilt);
             QApplication::processEvents();
-            QCOMPARE(form->Edit3->Text(), QStringLiteral("12,5"));
-            QCOMPARE(form->Edit2->Text(), QStringLiteral("8"));
-            QCOMPARE(form->RealFallAction->isChecked(), false);
-            QCOMPARE(form.TakeErrors(), QStringList());
-            QCOMPARE(message, QString());
+            QCOMPARE(opened.form->Edit3->Text(), QStringLiteral("12,5"));
+            QCOMPARE(opened.form->Edit2->Text(), QStringLiteral("8"));
+            QCOMPARE(opened.form->RealFallAction->isChecked(), false);
+            QCOMPARE(opened.form.TakeErrors(), QStringList());
+            QCOMPARE(opened.Message(), QString());
         }
         {
-            FormFixture form;
-            QString message;
-            QTextStream err(&message);
-            QCOMPARE(OpenWithOptions({"ladder", "--fall", "--tilt", "40", "--gravity", "1.62"},
-                                     *form, err),
-                     std::nullopt);
+            OpenedWithOptions opened;
+            QCOMPARE(opened.Open({"--fall", "--tilt", "40", "--gravity", "1.62"}), std::nullopt);
             QApplication::processEvents();
+            FormFixture &form = opened.form;
             QCOMPARE(form.TakeErrors(), QStringList());
             QVERIFY(form->RealFallAction->isChecked());
             QVERIFY(form->Series1->Count() > 40);
@@ -684,25 +697,20 @@ private slots:
         }
         {
             // A text the field refuses is the error box over the window, as when typed.
-            FormFixture form;
-            QString message;
-            QTextStream err(&message);
-            QCOMPARE(OpenWithOptions({"ladder", "--steps", "x"}, *form, err), std::nullopt);
+            OpenedWithOptions opened;
+            QCOMPARE(opened.Open({"--steps", "x"}), std::nullopt);
             QApplication::processEvents();
-            QCOMPARE(form.TakeErrors(), QStringList{"'x' is not a valid integer value."});
-            QCOMPARE(message, QString());
+            QCOMPARE(opened.form.TakeErrors(), QStringList{"'x' is not a valid integer value."});
+            QCOMPARE(opened.Message(), QString());
         }
         for (const auto &[options, expected] :
              {std::pair{QStringList{"--colour", "red"}, "Unknown option 'colour'.\n"},
               {QStringList{"--tilt", "10", "out.csv"}, "Лишний аргумент «out.csv».\n"},
               {QStringList{"--size", "300x200"}, "--size: только с --save-image.\n"},
               {QStringList{"--gravity", "1"}, "--gravity: только с --fall.\n"}}) {
-            FormFixture form;
-            QString message;
-            QTextStream err(&message);
-            QCOMPARE(OpenWithOptions(QStringList{"ladder"} + options, *form, err), 1);
-            err.flush();
-            QCOMPARE(message, QString::fromUtf8(expected));
+            OpenedWithOptions opened;
+            QCOMPARE(opened.Open(options), 1);
+            QCOMPARE(opened.Message(), QString::fromUtf8(expected));
         }
     }
 
