@@ -2,6 +2,7 @@
 #include "ChartFixture.h"
 #include "FormFixture.h"
 #include "TickCheck.h"
+#include "core/SharedWork.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/PointReduction.h"
 
@@ -9,10 +10,13 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 Q_DECLARE_METATYPE(PlotMapping)
@@ -268,11 +272,24 @@ private slots:
         QFETCH(PlotMapping, mapping);
         const QList<QPointF> points = Curve(curve);
         const QList<QPointF> oneCore = ReduceToPixels(points, mapping, 1);
-        for (const int cores : {2, 3, 7}) {
-            const QList<QPointF> kept = ReduceToPixels(points, mapping, cores);
-            QCOMPARE(kept.size(), oneCore.size());
-            for (qsizetype i = 0; i < kept.size(); ++i)
-                QVERIFY2(SameBits(kept[i], oneCore[i]), qPrintable(QString::number(i)));
+        // Then with the system refusing every thread after the first: the slices left wait for
+        // no thread, and the calling one reduces them.
+        for (const bool refused : {false, true}) {
+            int starts = 0;
+            const auto restore = qScopeGuard([] { core::SharedWork::SetStarter({}); });
+            if (refused)
+                core::SharedWork::SetStarter([&starts](std::function<void()> body) {
+                    if (starts++ > 0)
+                        throw std::system_error(
+                            std::make_error_code(std::errc::resource_unavailable_try_again));
+                    return std::jthread(std::move(body));
+                });
+            for (const int cores : {2, 3, 7}) {
+                const QList<QPointF> kept = ReduceToPixels(points, mapping, cores);
+                QCOMPARE(kept.size(), oneCore.size());
+                for (qsizetype i = 0; i < kept.size(); ++i)
+                    QVERIFY2(SameBits(kept[i], oneCore[i]), qPrintable(QString::number(i)));
+            }
         }
     }
 
