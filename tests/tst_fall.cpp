@@ -660,10 +660,67 @@ private slots:
         // No wider than they need: the first step's foot and the last step's top at the ends.
         QVERIFY(std::fabs(bounds.maxX - 1.8) < 1e-6);
         QVERIFY(std::fabs(bounds.maxY - 2 * std::cos(30 * DegreesToRadians)) < 1e-6);
+        // The legend takes a corner where it hides none of the curves.
+        const PlotMapping shown = form.Mapping();
+        const QRectF legend = form.Fall().LegendBox();
+        QVERIFY(!legend.isEmpty());
+        QVERIFY(shown.plot.contains(legend));
+        for (const int step : steps) {
+            const double s = 0.2 * step;
+            for (double degrees = 30; degrees <= 90; degrees += 0.25) {
+                const QPointF pixel = Pixel(shown, (2 - s) * std::sin(degrees * DegreesToRadians),
+                                            s * std::cos(degrees * DegreesToRadians));
+                QVERIFY2(!legend.contains(pixel),
+                         qPrintable(QStringLiteral("k = %1 at %2°").arg(step).arg(degrees)));
+            }
+        }
+        // The same run once more: the earlier curve lies beneath it, which stays red.
+        form.ClickSimulate();
+        Settle();
+        const QImage image = form.Viewport()->grab().toImage();
+        const PlotMapping mapping = form.Mapping();
+        int red = 0, points = 0;
+        for (const QPointF &point : form->Series1->Points()) {
+            const QPoint pixel = Pixel(mapping, point.x(), point.y()).toPoint();
+            if (!image.rect().contains(pixel))
+                continue;
+            ++points;
+            // The line lights the pixel the point falls in or one beside it.
+            bool shown = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    shown = shown || image.pixelColor(pixel + QPoint(dx, dy)) == QColor(Qt::red);
+            red += shown;
+        }
+        QVERIFY2(red == points, qPrintable(QStringLiteral("%1 of %2").arg(red).arg(points)));
         // Compared no more, the axes fit the curve alone again.
         form.Action(FallView::Command::Compare)->trigger();
         Settle();
         QCOMPARE(ChartInspector(*form->Chart1).Bounds().maxY, form->Series1->MaxY());
+    }
+
+    // From the upright ladder the curve is a quarter ellipse that passes under the plot's top
+    // right corner, where a legend of six lines would hide it: the legend goes where it hides
+    // none of it.
+    void legendLeavesTheCurveFree()
+    {
+        QLocale::setDefault(QLocale::c());
+        FallFixture form;
+        form.Action(FallView::Command::Compare)->trigger();
+        form.Retype(form->Edit3, QStringLiteral("0"));
+        for (int run = 0; run < 6; ++run)
+            form.ClickSimulate();
+        Settle();
+        form.Viewport()->grab();
+        const PlotMapping shown = form.Mapping();
+        const QRectF legend = form.Fall().LegendBox();
+        QVERIFY(shown.plot.contains(legend));
+        QVERIFY(legend.right() < shown.plot.center().x() || legend.top() > shown.plot.center().y());
+        for (double degrees = 0; degrees <= 90; degrees += 0.25) {
+            const double tilt = degrees * DegreesToRadians;
+            QVERIFY2(!legend.contains(Pixel(shown, 0.6 * std::sin(tilt), 1.4 * std::cos(tilt))),
+                     qPrintable(QString::number(degrees)));
+        }
     }
 
     void compareKeepsFiveEarlierRuns()

@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -489,6 +490,35 @@ void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
         QList<QColor> swatches{TracedColor};
         for (std::size_t i = 0; i < earlier_.size(); ++i)
             swatches << EarlierColors[i];
-        PaintCornerText(painter, LegendLines(), swatches, plot, font, below);
+        // The legend takes the corner where it hides the fewest points of the curves, the
+        // current one's counting twice; the top right one where another is no better.
+        std::vector<std::pair<const QPolygonF *, int>> curves;
+        const QPolygonF current = ToPolygon(TrackedPath(run_, run_.Tilts(), scale), scale);
+        curves.emplace_back(&current, 2);
+        for (const QPolygonF &path : below_.earlier)
+            curves.emplace_back(&path, 1);
+        for (const QPolygonF &path : below_.steps)
+            curves.emplace_back(&path, 1);
+        curves.emplace_back(&below_.envelope, 1);
+        const auto leastCovering = [&](const std::vector<QRectF> &boxes) {
+            Qt::Corner best = Qt::TopRightCorner;
+            int fewest = INT_MAX;
+            for (const Qt::Corner corner : {Qt::TopRightCorner, Qt::TopLeftCorner,
+                                            Qt::BottomRightCorner, Qt::BottomLeftCorner}) {
+                int covered = 0;
+                for (const auto &[path, weight] : curves)
+                    covered += weight * int(std::count_if(path->begin(), path->end(),
+                                                          [&](const QPointF &point) {
+                                                              return boxes[corner].contains(point);
+                                                          }));
+                if (covered < fewest) {
+                    fewest = covered;
+                    best = corner;
+                }
+            }
+            legendBox_ = boxes[best];
+            return best;
+        };
+        PaintCornerText(painter, LegendLines(), swatches, plot, font, below, leastCovering);
     }
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPolygonF>
+#include <QRectF>
 #include <QStringList>
 
 #include <array>
@@ -90,6 +91,8 @@ public:
     // What is drawn, for tests: the earlier runs, newest first; the legend's lines, the current
     // run's first; the equation's label; the animation's label; the ladder of the frame shown.
     const std::vector<SweepRun> &EarlierRuns() const { return earlier_; }
+    // Where the legend was last drawn, in the chart's coordinates.
+    QRectF LegendBox() const { return legendBox_; }
     QStringList LegendLines() const;
     // The current run's parameters, as in the legend; empty without a run.
     QString RunText() const;
@@ -140,4 +143,5 @@ private:
         QPolygonF envelope;
     };
     BelowCache below_;
+    QRectF legendBox_;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr double ChordPixels = 2;
@@ -183,7 +184,8 @@ void PaintWallAndFloor(QPainter &painter, const PlotScale &scale)
 }
 
 double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<QColor> &swatches,
-                       const QRectF &plot, const QFont &font, double below)
+                       const QRectF &plot, const QFont &font, double below,
+                       const std::function<Qt::Corner(const std::vector<QRectF> &)> &choose)
 {
     if (lines.isEmpty())
         return below;
@@ -195,9 +197,18 @@ double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<
     for (const QString &line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
     const double lineHeight = metrics.height();
-    QRectF box(0, 0, width + indent + 2 * BoxPadding, lineHeight * lines.size() + 2 * BoxPadding);
-    box.moveRight(plot.right() - BoxMargin);
-    box.moveTop(plot.top() + BoxMargin + below);
+    const QSizeF size(width + indent + 2 * BoxPadding, lineHeight * lines.size() + 2 * BoxPadding);
+    // The top right corner below the boxes there, then the other corners.
+    std::vector<QRectF> boxes(4, QRectF(QPointF(), size));
+    boxes[Qt::TopRightCorner].moveTopRight(
+        {plot.right() - BoxMargin, plot.top() + BoxMargin + below});
+    boxes[Qt::TopLeftCorner].moveTopLeft({plot.left() + BoxMargin, plot.top() + BoxMargin});
+    boxes[Qt::BottomLeftCorner].moveBottomLeft(
+        {plot.left() + BoxMargin, plot.bottom() - BoxMargin});
+    boxes[Qt::BottomRightCorner].moveBottomRight(
+        {plot.right() - BoxMargin, plot.bottom() - BoxMargin});
+    const Qt::Corner corner = choose ? choose(boxes) : Qt::TopRightCorner;
+    const QRectF box = boxes[corner];
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -218,5 +229,5 @@ double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<
                          Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
     }
     painter.restore();
-    return box.bottom() - plot.top();
+    return corner == Qt::TopRightCorner ? box.bottom() - plot.top() : below;
 }

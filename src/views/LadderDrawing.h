@@ -58,7 +58,9 @@ QPolygonF ToPolygon(const std::vector<model::Point> &points, const PlotScale &sc
 void PaintWallAndFloor(QPainter &painter, const PlotScale &scale);
 
 // Lines of text in a box at the plot's top right corner, `below` pixels further down, each after
-// a short line of its colour where one is given. Returns how far down the box reaches from the
-// corner, for the next box below it.
+// a short line of its colour where one is given; or at the corner `choose` picks of the box's
+// four places (indexed by Qt::Corner). Returns how far down the boxes at the top right corner
+// reach from it, for the next box below them.
 double PaintCornerText(QPainter &painter, const QStringList &lines, const QList<QColor> &swatches,
-                       const QRectF &plot, const QFont &font, double below = 0);
+                       const QRectF &plot, const QFont &font, double below = 0,
+                       const std::function<Qt::Corner(const std::vector<QRectF> &)> &choose = {});
