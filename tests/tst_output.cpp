@@ -3,6 +3,7 @@
 #include "ChartFixture.h"
 #include "FormFixture.h"
 #include "app/BatchMode.h"
+#include "app/FallWindow.h"
 #include "platform/SaveDialog.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartInspector.h"
@@ -630,6 +631,32 @@ private slots:
             QStringLiteral("μостену=0;μопол=0;g=9") + point + QStringLiteral("81м/с²");
         QCOMPARE(text.contains(conditions), realFall);
         QCOMPARE(text.contains(u'μ'), realFall);
+        QVERIFY(form.errors.isEmpty());
+    }
+
+    // A page of a graph of the fall's window names the ladder and the conditions of the fall.
+    void fallGraphPageNamesTheFall()
+    {
+        FormFixture form;
+        form.ClickSimulate();
+        form->FallWindowAction->trigger();
+        TFallWindow &window = form->FallWindow();
+        form.Retype(window.FloorFrictionEdit,
+                    QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("2"));
+        QTest::mouseClick(window.CalculateButton, Qt::LeftButton);
+        Settle();
+        auto *graph = window.findChild<TChart *>(QStringLiteral("TiltChart"));
+        QVERIFY(graph);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("graph.pdf"));
+        PrintToPdf(*graph, path);
+        const QString text = PdfText(path);
+        const QString point = QLocale().decimalPoint();
+        QVERIFY2(text.contains(QStringLiteral("μопол0") + point + QStringLiteral("2,g=9") + point +
+                               QStringLiteral("81м/с²")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("L=2м,θ₀=30°")), qPrintable(text));
+        window.close();
         QVERIFY(form.errors.isEmpty());
     }
 

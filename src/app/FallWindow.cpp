@@ -249,6 +249,8 @@ TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QString &title
     chart->SetColor(clSkyBlue);
     chart->SavedName = tr("траектория");
     chart->SetTitle(title, Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
+    // A page of a graph says which fall it is, as the window's line does.
+    chart->PictureCaption = [this] { return FallLabel->Caption(); };
     chart->SetAxisTitles(QStringLiteral("t, с"), unit);
     // Small graphs keep their room for the plot.
     chart->SetMargins(GraphMargin);

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QWidget>
 
@@ -225,6 +226,7 @@ private:
     QBrush screenBrush_;
     QBrush screenViewBrush_;
     bool screenAutoFill_ = false;
+    QPen screenBorder_;
     // What the screen showed before the picture: given back after it, when the plot is the same,
     // instead of reducing every point once more.
     PlotMapping screenReducedFor_;

@@ -30,6 +30,9 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
     screenViewBrush_ = view_->backgroundBrush();
     if (background == Background::White) {
         chart_->setBackgroundBrush(Qt::white);
+        // Qt Charts' hairline round its background is a frame too.
+        screenBorder_ = chart_->backgroundPen();
+        chart_->setBackgroundPen(Qt::NoPen);
         view_->setBackgroundBrush(Qt::white);
         // The panel's own colour shows around the view, under the frame paper has none of.
         screenAutoFill_ = autoFillBackground();
@@ -50,8 +53,10 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
 void TChart::EndPicture()
 {
     inPicture_ = false;
-    if (pictureBackground_ == Background::White)
+    if (pictureBackground_ == Background::White) {
         setAutoFillBackground(screenAutoFill_);
+        chart_->setBackgroundPen(screenBorder_);
+    }
     pictureBackground_ = Background::Screen;
     chart_->setBackgroundBrush(screenBrush_);
     view_->setBackgroundBrush(screenViewBrush_);
