@@ -251,24 +251,25 @@ private slots:
                                  << QStringList{"start", "rest"} << 2.0 << 0.0 << 9.81;
         QTest::newRow("negative μ at the wall")
             << QStringList{"--mu-wall", "-0.1"} + files << 1
-            << "The wall's friction coefficient must not be negative." << QStringList{} << 0.0
+            << "Коэффициент трения о стену не может быть отрицательным." << QStringList{} << 0.0
             << 0.0 << 0.0;
         QTest::newRow("negative μ at the floor")
             << QStringList{"--mu-floor", "-1e-9"} + files << 1
-            << "The floor's friction coefficient must not be negative." << QStringList{} << 0.0
+            << "Коэффициент трения о пол не может быть отрицательным." << QStringList{} << 0.0
             << 0.0 << 0.0;
         QTest::newRow("g of 0") << QStringList{"--gravity", "0"} + files << 1
-                                << "The gravity must be greater than 0." << QStringList{} << 0.0
-                                << 0.0 << 0.0;
-        QTest::newRow("negative g")
-            << QStringList{"--gravity", "-9.81"} + files << 1
-            << "The gravity must be greater than 0." << QStringList{} << 0.0 << 0.0 << 0.0;
+                                << "Ускорение свободного падения должно быть больше 0."
+                                << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("negative g") << QStringList{"--gravity", "-9.81"} + files << 1
+                                    << "Ускорение свободного падения должно быть больше 0."
+                                    << QStringList{} << 0.0 << 0.0 << 0.0;
         QTest::newRow("g with a comma")
             << QStringList{"--gravity", "9,81"} + files << 1
             << "'9,81' is not a valid floating point value." << QStringList{} << 0.0 << 0.0 << 0.0;
-        QTest::newRow("lying flat") << QStringList{"--tilt", "90"} + files << 1
-                                    << "The start tilt must be at least 0 and less than 90 degrees."
-                                    << QStringList{} << 0.0 << 0.0 << 0.0;
+        QTest::newRow("lying flat")
+            << QStringList{"--tilt", "90"} + files << 1
+            << "Начальный наклон должен быть не меньше 0 и меньше 90 градусов." << QStringList{}
+            << 0.0 << 0.0 << 0.0;
         QTest::newRow("μ without --fall")
             << QStringList{"--mu-floor", "0.5", "--save-data", "s.csv"} << 1
             << "--mu-floor: только с --fall." << QStringList{} << 0.0 << 0.0 << 0.0;

@@ -644,13 +644,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("wall negative") << 0 << "-0.1"
-                                       << "The wall's friction coefficient must not be negative.";
+                                       << "Коэффициент трения о стену не может быть отрицательным.";
         QTest::newRow("floor negative") << 1 << "-1"
-                                        << "The floor's friction coefficient must not be negative.";
+                                        << "Коэффициент трения о пол не может быть отрицательным.";
         QTest::newRow("gravity 0") << 2 << "0"
-                                   << "The gravity must be greater than 0.";
+                                   << "Ускорение свободного падения должно быть больше 0.";
         QTest::newRow("gravity negative") << 2 << "-9.81"
-                                          << "The gravity must be greater than 0.";
+                                          << "Ускорение свободного падения должно быть больше 0.";
         QTest::newRow("not a number") << 0 << "abc"
                                       << "'abc' is not a valid floating point value.";
         QTest::newRow("empty") << 2 << ""
@@ -698,7 +698,7 @@ private slots:
         QTest::addColumn<QString>("refusal"); // the start of what says why there is none
 
         const QString overflow = QStringLiteral("Floating point overflow.");
-        const QString notFinite = QStringLiteral("The ladder's length must be a finite number");
+        const QString notFinite = QStringLiteral("Длина лестницы должна быть конечным числом");
         // x = L sin θ leaves the doubles at 64° and at the first tilt.
         QTest::newRow("overflow partway")
             << QStringList{"Edit1", "2e308", "Edit2", "1", "Edit6", "0"} << QStringList{overflow}
@@ -723,12 +723,12 @@ private slots:
         // The curve is drawn; only the fall is refused.
         QTest::newRow("fall too slow")
             << QStringList{"Edit1", "1e300"} << QStringList{} << 61 << "1E300" << 0.7e300
-            << "The length and the gravity give a fall";
+            << "Длина и ускорение свободного падения дают";
         QTest::newRow("lying flat")
             << QStringList{"Edit3", "90"} << QStringList{} << 1 << "2" << 1.4
-            << "The start tilt must be at least 0 and less than 90 degrees";
+            << "Начальный наклон должен быть не меньше 0 и меньше 90 градусов";
         QTest::newRow("no length") << QStringList{"Edit1", "0"} << QStringList{} << 61 << "0" << 0.0
-                                   << "The ladder's length must be greater than 0";
+                                   << "Длина лестницы должна быть больше 0";
     }
     void everythingShownBelongsToOneReadIn()
     {
@@ -797,7 +797,7 @@ private slots:
         QCOMPARE(form.TakeErrors(), QStringList());
         QCOMPARE(window.Conditions().gravity, 1e-250L);
         QVERIFY2(window.Refusal().startsWith(
-                     QStringLiteral("The length and the gravity give a fall too fast or too slow")),
+                     QStringLiteral("Длина и ускорение свободного падения дают слишком")),
                  qPrintable(window.Refusal()));
         QVERIFY(!window.Fall());
         QVERIFY(form->Fall->Note().contains(window.Refusal()));
@@ -830,7 +830,7 @@ private slots:
         TurnRealFall(form);
         QCOMPARE(form.TakeErrors(), QStringList());
         const QString note = form->Fall->Note();
-        QVERIFY(note.contains(QStringLiteral("The length and the gravity give a fall")));
+        QVERIFY(note.contains(QStringLiteral("Длина и ускорение свободного падения дают")));
         // The line's words are on the chart's picture.
         form->Chart1->Refresh();
         const QImage with = ChartInspector(*form->Chart1).View()->viewport()->grab().toImage();

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -379,6 +380,19 @@ private slots:
         } else {
             QCOMPARE(left, QStringList());
         }
+    }
+
+    // A failure the file device reports without a system error is told by its kind in our
+    // words, the device's own text only after it.
+    void deviceFailureIsToldInOurWords()
+    {
+        QTemporaryDir folder;
+        // QSaveFile calls a folder in its place a write error.
+        QSaveFile file(folder.path());
+        QVERIFY(!file.open(QIODevice::WriteOnly));
+        const QString reason = SafeFile::DeviceReason(file);
+        QVERIFY2(reason.startsWith(QStringLiteral("Ошибка записи (")), qPrintable(reason));
+        QVERIFY2(reason.endsWith(file.errorString() + u')'), qPrintable(reason));
     }
 
     // A save that fails halfway or at its last byte, as on a full disk or past a file-size

@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "platform/Language.h"
 #include "platform/SafeFile.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartExport.h"
@@ -142,7 +143,9 @@ public:
           background_(QStringLiteral("background"),
                       tr("Фон изображения: white — белая бумага, screen — как на экране (по "
                          "умолчанию screen для PNG и SVG, white для PDF)."),
-                      QStringLiteral("white|screen"))
+                      QStringLiteral("white|screen")),
+          lang_(QStringLiteral("lang"), tr("Язык: ru — русский (по умолчанию), en — английский."),
+                QStringLiteral("ru|en"))
     {
         parser_.setApplicationDescription(
             tr("Траектория ступеньки падающей лестницы. С файлом для записи (--save-…) вводит "
@@ -154,7 +157,7 @@ public:
         for (const FallFieldOption &field : fallFields_)
             parser_.addOption(field.option);
         for (const QCommandLineOption *option :
-             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_, &background_})
+             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_, &background_, &lang_})
             parser_.addOption(*option);
     }
 
@@ -240,6 +243,8 @@ private:
     // What the options' texts alone say against them.
     void CheckInputs() const
     {
+        if (parser_.isSet(lang_) && !LanguageOfCode(parser_.value(lang_)))
+            throw EError(tr("--lang: «%1» не ru и не en").arg(parser_.value(lang_)));
         if (!parser_.positionalArguments().isEmpty())
             throw EError(
                 QStringLiteral("Лишний аргумент «%1»").arg(parser_.positionalArguments().front()));
@@ -383,9 +388,25 @@ private:
     const QCommandLineOption version_ = parser_.addVersionOption();
     const std::vector<FieldOption> fields_;
     const FallFieldOption fallFields_[3];
-    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_, background_;
+    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_, background_,
+        lang_;
 };
 } // namespace
+
+std::optional<Language> LanguageAsked(int argc, char **argv)
+{
+    std::optional<Language> language;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QFile::decodeName(argv[i]);
+        if (argument == u"--")
+            break;
+        if (argument == u"--lang" && i + 1 < argc)
+            language = LanguageOfCode(QFile::decodeName(argv[++i]));
+        else if (argument.startsWith(u"--lang="))
+            language = LanguageOfCode(QStringView(argument).sliced(7));
+    }
+    return language;
+}
 
 bool IsBatchMode(int argc, char **argv)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Language.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -11,6 +13,10 @@ class TForm1;
 // files to write; the window's own form reads them in and sweeps, exactly as typing the texts
 // and clicking «Моделировать» does. Numbers take a decimal point whatever the locale. The input
 // options without a file to write open the window with their texts typed in.
+
+// The language `--lang` asks for, read before the application object is made; nothing without
+// one or for a code it does not know, which the options' reading then refuses.
+std::optional<Language> LanguageAsked(int argc, char **argv);
 
 // Whether the options ask for a file, the help or the version: then there is no window. Qt's own
 // options (`-style fusion`, `-platform …`) and the input options alone open it as usual. Read

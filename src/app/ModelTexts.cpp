@@ -69,51 +69,50 @@ QString ModelTexts::Refusal(const model::Refusal &refusal)
         return tr("Слишком малый шаг изм. угла: больше %1 точек")
             .arg(static_cast<qint64>(refusal.figure));
     case RefusalKind::LengthNotFinite:
-        return tr("The ladder's length must be a finite number");
+        return tr("Длина лестницы должна быть конечным числом");
     case RefusalKind::LengthNotPositive:
-        return tr("The ladder's length must be greater than 0");
+        return tr("Длина лестницы должна быть больше 0");
     case RefusalKind::TiltNotFinite:
-        return tr("The start tilt must be a finite number");
+        return tr("Начальный наклон должен быть конечным числом");
     case RefusalKind::TiltOutOfRange:
-        return tr("The start tilt must be at least 0 and less than 90 degrees");
+        return tr("Начальный наклон должен быть не меньше 0 и меньше 90 градусов");
     case RefusalKind::WallFrictionNotFinite:
-        return tr("The wall's friction coefficient must be a finite number");
+        return tr("Коэффициент трения о стену должен быть конечным числом");
     case RefusalKind::WallFrictionNegative:
-        return tr("The wall's friction coefficient must not be negative");
+        return tr("Коэффициент трения о стену не может быть отрицательным");
     case RefusalKind::FloorFrictionNotFinite:
-        return tr("The floor's friction coefficient must be a finite number");
+        return tr("Коэффициент трения о пол должен быть конечным числом");
     case RefusalKind::FloorFrictionNegative:
-        return tr("The floor's friction coefficient must not be negative");
+        return tr("Коэффициент трения о пол не может быть отрицательным");
     case RefusalKind::GravityNotFinite:
-        return tr("The gravity must be a finite number");
+        return tr("Ускорение свободного падения должно быть конечным числом");
     case RefusalKind::GravityNotPositive:
-        return tr("The gravity must be greater than 0");
+        return tr("Ускорение свободного падения должно быть больше 0");
     case RefusalKind::StepNotFinite:
-        return tr("The step's distance from the foot must be a finite number");
+        return tr("Расстояние ступеньки от низа лестницы должно быть конечным числом");
     case RefusalKind::IntervalNotFinite:
-        return tr("The sample interval must be a finite number");
+        return tr("Интервал отсчётов должен быть конечным числом");
     case RefusalKind::IntervalNotPositive:
-        return tr("The sample interval must be greater than 0");
+        return tr("Интервал отсчётов должен быть больше 0");
     case RefusalKind::FallScale:
-        return tr("The length and the gravity give a fall too fast or too slow to follow: "
-                  "√(L/g) and √(L·g) must lie within %1 and %2")
+        return tr("Длина и ускорение свободного падения дают слишком быстрое или медленное "
+                  "падение: √(L/g) и √(L·g) должны лежать между %1 и %2")
             .arg(FloatToStr(refusal.least, QLatin1Char('.')),
                  FloatToStr(refusal.figure, QLatin1Char('.')));
     case RefusalKind::FallSteps:
-        return tr("The fall has not ended after %1 steps of the integrator")
+        return tr("Падение не закончилось за %1 шагов интегратора")
             .arg(static_cast<qint64>(refusal.figure));
     case RefusalKind::FallTime:
-        return tr("The fall has not ended after %1 s")
-            .arg(FloatToStrDigits(refusal.figure, 6, u'.'));
+        return tr("Падение не закончилось за %1 с").arg(FloatToStrDigits(refusal.figure, 6, u'.'));
     case RefusalKind::Painleve:
-        return tr("At a tilt of %1 degrees friction admits no motion of a rigid ladder "
-                  "(Painlevé's paradox); the model cannot follow the fall")
+        return tr("При наклоне %1 градусов трение не допускает никакого движения жёсткой "
+                  "лестницы (парадокс Пенлеве); модель не может проследить падение")
             .arg(Degrees(refusal.figure));
     case RefusalKind::FallAccuracy:
-        return tr("The integrator could not keep its accuracy at a tilt of %1 degrees")
+        return tr("Интегратор не удержал точность при наклоне %1 градусов")
             .arg(Degrees(refusal.figure));
     case RefusalKind::FallNotFinite:
-        return tr("The fall's equations gave no finite value at a tilt of %1 degrees")
+        return tr("Уравнения падения не дали конечного значения при наклоне %1 градусов")
             .arg(Degrees(refusal.figure));
     }
     return {};

@@ -2,6 +2,7 @@
 // ask for files, the batch mode instead.
 #include "app/BatchMode.h"
 #include "app/Unit1.h"
+#include "platform/Language.h"
 #include "platform/TApplication.h"
 
 #include <QTextStream>
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
         PrepareBatchMode();
     TApplication application(argc, argv);
     Application->Initialize();
+    // Russian unless asked otherwise, whatever the system's locale: the window is Russian.
+    UseLanguage(LanguageAsked(argc, argv).value_or(Language::Russian));
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Qt's own options are gone from argv by now.

@@ -87,10 +87,14 @@ QString BackupName(const QString &target)
 SafeFile::SafeFile(const QString &path) : path_(path), file_(path)
 {
     CheckName(path);
+    // QSaveFile refuses a target it may not write before the system is asked.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isWritable())
+        Fail(Reason(EACCES));
     errno = 0;
     if (!file_.open(QIODevice::WriteOnly)) {
         const int error = errno;
-        Fail(error != 0 ? Reason(error) : file_.errorString());
+        Fail(error != 0 ? Reason(error) : DeviceReason(file_));
     }
 }
 
@@ -141,7 +145,7 @@ void SafeFile::Commit()
     errno = 0;
     if (!file_.commit()) {
         const int error = errno;
-        Fail(error != 0 ? Reason(error) : file_.errorString());
+        Fail(error != 0 ? Reason(error) : DeviceReason(file_));
     }
 }
 
@@ -194,6 +198,42 @@ QString SafeFile::Reason(int error)
             .arg(error)
             .arg(QString::fromLocal8Bit(strerror(error)));
     }
+}
+
+QString SafeFile::DeviceReason(const QFileDevice &file)
+{
+    QString kind;
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+        kind = tr("Файл не открыть");
+        break;
+    case QFileDevice::WriteError:
+        kind = tr("Ошибка записи");
+        break;
+    case QFileDevice::ReadError:
+        kind = tr("Ошибка чтения");
+        break;
+    case QFileDevice::ResourceError:
+        kind = tr("Не хватает ресурсов системы");
+        break;
+    case QFileDevice::PermissionsError:
+        kind = tr("Нет прав на запись");
+        break;
+    case QFileDevice::RenameError:
+        kind = tr("Файл не переименовать");
+        break;
+    case QFileDevice::RemoveError:
+        kind = tr("Файл не удалить");
+        break;
+    case QFileDevice::AbortError:
+        kind = tr("Запись прервана");
+        break;
+    default:
+        kind = tr("Ошибка файла");
+        break;
+    }
+    const QString detail = file.errorString();
+    return detail.isEmpty() ? kind : tr("%1 (%2)").arg(kind, detail);
 }
 
 void SafeFile::SetWriteCall(WriteCall call)

@@ -45,6 +45,9 @@ public:
 
     // The reason of a failed system call in words.
     static QString Reason(int error);
+    // The failure of a file device that left no system error: its kind in words, the device's
+    // own text only as a detail after it.
+    static QString DeviceReason(const QFileDevice &file);
 
     // Tests put a write of their own here (a device of a fixed room); an empty one restores
     // ::write.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The interface's language: Qt's own translations (its dialogs, buttons, questions, the help's
+// frame) and the program's, installed for the whole application. The program's texts are
+// written in Russian; the English ones come from translations/ladder_en.ts, built into the
+// program. Numbers keep the locale's format in either language.
+enum class Language
+{
+    Russian,
+    English
+};
+
+// "ru" or "en"; nothing for any other code.
+std::optional<Language> LanguageOfCode(QStringView code);
+QString CodeOf(Language language);
+
+// Replaces the translations in use by those of `language`; Qt's own are looked for where
+// QLibraryInfo says Qt keeps them.
+void UseLanguage(Language language);
+Language CurrentLanguage();
