@@ -273,6 +273,7 @@ const CommandChoice MenuCommands[] = {
     {u"Сохранить данные…", "save data"},
     {u"Печать…", "print"},
     {u"Предварительный просмотр…", "print preview"},
+    {u"Фон как на экране", "screen background"},
     {u"Равный масштаб", "equal scale"},
     {u"Анимация падения", "animation"},
     {u"Все ступеньки", "every step"},
