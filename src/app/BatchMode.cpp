@@ -326,6 +326,7 @@ private:
         form.setAttribute(Qt::WA_DontShowOnScreen);
         form.show();
         TChart &chart = *form.Chart1;
+        chart.ReduceForPicturesOnly();
         if (size)
             chart.resize(*size);
         if (chart.width() * scale > MaxImageSide || chart.height() * scale > MaxImageSide)

@@ -73,6 +73,9 @@ public:
     void TakeFocus();
     // Brings what Qt Charts draws up to date with the series now, instead of in the event loop.
     void Refresh();
+    // For a chart that is never on a screen (the batch mode): its points are reduced for the
+    // pictures made of it only, which saves reducing millions of them for pixels nobody sees.
+    void ReduceForPicturesOnly() { picturesOnly_ = true; }
 
     // Its commands, for the menu, the shortcuts and the icon strip; owners add their own.
     ChartCommands &Commands() const { return *commands_; }
@@ -212,6 +215,7 @@ private:
     std::vector<SeriesPair> series_;
     PlotMapping reducedFor_;
     bool refreshPending_ = false;
+    bool picturesOnly_ = false;
     ChartCommands *commands_;
     QAction *screenBackground_ = nullptr;
     // Made the first time the mouse comes over the chart.

@@ -211,7 +211,7 @@ void TChart::LayOut()
 void TChart::Reduce()
 {
     const PlotMapping mapping = Mapping();
-    if (mapping == reducedFor_)
+    if (mapping == reducedFor_ || picturesOnly_)
         return;
     HandOver(mapping);
     // The readout moves with the plot; a repaint of only what Qt Charts changed would leave
