@@ -177,8 +177,7 @@ void TFallWindow::BuildLayout()
                                 QStringLiteral("в весах"),
                                 {[](const FallSample &row) { return row.wallForce; },
                                  [](const FallSample &row) { return row.floorForce; }}));
-    graphs_.push_back(MakeGraph("EnergyChart",
-                                QStringLiteral("Энергия (синяя), работа трения (зелёная)"),
+    graphs_.push_back(MakeGraph("EnergyChart", QStringLiteral("Энергия (синяя), трение (зелёная)"),
                                 QStringLiteral("доли E₀"),
                                 {[](const FallSample &row) { return row.energy; },
                                  [](const FallSample &row) { return row.frictionWork; }}));

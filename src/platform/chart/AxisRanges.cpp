@@ -220,6 +220,7 @@ void AxisRanges::Apply(const PlotBounds &bounds, const QSizeF &plot)
     for (QCategoryAxis *axis : {axisX_, axisY_})
         axis->setRange(0, 1);
     ShowEnds();
+    SetChartMargins();
 }
 
 void AxisRanges::SetTitles(const QString &x, const QString &y)
@@ -277,6 +278,8 @@ void AxisRanges::ShowEnds()
 
 // A row under the bottom axis's labels and a column beside the left one's, where there is
 // something to write.
+// Besides, half the widest label of the bottom axis beyond the plot's right edge, where the
+// last one may stand.
 void AxisRanges::SetChartMargins()
 {
     const double row = QFontMetricsF(axisX_->titleFont()).height();
@@ -285,7 +288,13 @@ void AxisRanges::SetChartMargins()
         margins.setBottom(margins.bottom() + row);
     if (!endY_->text().isEmpty())
         margins.setLeft(margins.left() + row);
-    chart_->setMargins(margins.toMargins());
+    const QFontMetricsF labels(axisX_->labelsFont());
+    double widest = 0;
+    for (const AxisTick &tick : labelsX_.ticks)
+        widest = std::max(widest, labels.horizontalAdvance(tick.label));
+    margins.setRight(std::max(margins.right(), std::ceil(widest / 2) + 1));
+    if (chart_->margins() != margins.toMargins())
+        chart_->setMargins(margins.toMargins());
     PlaceEnds();
 }
 

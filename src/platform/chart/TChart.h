@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPen>
 #include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <functional>
@@ -164,6 +165,9 @@ private:
     PlotBounds Fitted(const PlotBounds &bounds) const;
     PlotBounds Equalized(const PlotBounds &bounds) const;
     PlotBounds WithRoomForMarkers(const PlotBounds &bounds) const;
+    // The ranges of the data, as the plot is now.
+    void FitData(const PlotBounds &bounds);
+    void KeepMarkersWhole();
     void PlotAreaChanged();
     void KeepScaleEqual();
     PlotMapping ChartMapping() const;
@@ -241,6 +245,13 @@ private:
     bool equalScale_ = false;
     PlotBounds mustShow_;
     std::optional<PlotBounds> alsoShown_;
+    // The ranges last fitted to the data and the plot's size they were fitted for.
+    struct DataFit
+    {
+        PlotBounds bounds;
+        QSizeF plot;
+    };
+    DataFit dataFit_;
     bool firstFaded_ = false;
 
     int readoutIndex_ = -1;

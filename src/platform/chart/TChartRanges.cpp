@@ -31,8 +31,32 @@ PlotMapping TChart::Mapping() const
 
 void TChart::ResetZoom()
 {
-    ranges_->Set(Fitted(DataBounds().value_or(PlotBounds{0, 1, 0, 1})));
+    FitData(Fitted(DataBounds().value_or(PlotBounds{0, 1, 0, 1})));
     LayOut();
+}
+
+void TChart::FitData(const PlotBounds &bounds)
+{
+    ranges_->Set(bounds);
+    dataFit_ = {ranges_->Current(), PlotInView().size()};
+}
+
+// The room kept for markers is worked out for the plot's size; a plot of another size that still
+// shows the data as they were fitted gets it anew.
+void TChart::KeepMarkersWhole()
+{
+    const QSizeF plot = PlotInView().size();
+    if (equalScale_ || refreshPending_ || ranges_->Current() != dataFit_.bounds ||
+        plot == dataFit_.plot)
+        return;
+    if (const std::optional<PlotBounds> bounds = DataBounds()) {
+        const PlotBounds fitted = WithRoomForMarkers(*bounds);
+        dataFit_.plot = plot;
+        if (fitted == *bounds)
+            return;
+        FitData(fitted);
+        LayOut();
+    }
 }
 
 void TChart::SetGestureBounds(const PlotBounds &bounds)
@@ -102,6 +126,8 @@ void TChart::PlotAreaChanged()
     // once the axes are set.
     if (equalScale_)
         QMetaObject::invokeMethod(this, &TChart::KeepScaleEqual, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(this, &TChart::KeepMarkersWhole, Qt::QueuedConnection);
     ranges_->FitTicks();
     if (below_)
         below_->ChartResizing();

@@ -177,7 +177,7 @@ void TChart::Refresh()
     if (!series_.empty())
         nearest_.SetPoints(series_.front().source->Points());
     if (const std::optional<PlotBounds> bounds = DataBounds())
-        ranges_->Set(Fitted(*bounds));
+        FitData(Fitted(*bounds));
     reducedFor_ = {};
     LayOut();
 }
