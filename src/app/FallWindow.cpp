@@ -160,25 +160,22 @@ void TFallWindow::BuildLayout()
     panelColumn->addWidget(EndLabel);
     panelColumn->addStretch();
 
-    graphs_.push_back(MakeGraph("TiltChart", QStringLiteral("Наклон от вертикали"),
-                                QStringLiteral("θ, °"),
+    graphs_.push_back(MakeGraph("TiltChart", tr("Наклон от вертикали"), tr("θ, °"),
                                 {[](const FallSample &row) { return row.tilt; }}));
-    graphs_.push_back(MakeGraph("HeightChart",
-                                QStringLiteral("Высота верха (синяя), x низа (зелёная)"),
-                                QStringLiteral("м"),
+    graphs_.push_back(MakeGraph("HeightChart", tr("Высота верха (синяя), x низа (зелёная)"),
+                                tr("м"),
                                 {[](const FallSample &row) { return row.topY; },
                                  [](const FallSample &row) { return row.footX; }}));
-    graphs_.push_back(MakeGraph("SpeedChart",
-                                QStringLiteral("Скорость верха (синяя), низа (зелёная)"),
-                                QStringLiteral("м/с"),
+    graphs_.push_back(MakeGraph("SpeedChart", tr("Скорость верха (синяя), низа (зелёная)"),
+                                tr("м/с"),
                                 {[](const FallSample &row) { return row.topSpeed; },
                                  [](const FallSample &row) { return row.footSpeed; }}));
-    graphs_.push_back(MakeGraph("ForceChart", QStringLiteral("Сила стены (синяя), пола (зелёная)"),
-                                QStringLiteral("в весах"),
+    graphs_.push_back(MakeGraph("ForceChart", tr("Сила стены (синяя), пола (зелёная)"),
+                                tr("в весах"),
                                 {[](const FallSample &row) { return row.wallForce; },
                                  [](const FallSample &row) { return row.floorForce; }}));
-    graphs_.push_back(MakeGraph("EnergyChart", QStringLiteral("Энергия (синяя), трение (зелёная)"),
-                                QStringLiteral("доли E₀"),
+    graphs_.push_back(MakeGraph("EnergyChart", tr("Энергия (синяя), трение (зелёная)"),
+                                tr("доли E₀"),
                                 {[](const FallSample &row) { return row.energy; },
                                  [](const FallSample &row) { return row.frictionWork; }}));
     TiltChart = graphs_[0].chart;
@@ -194,7 +191,7 @@ void TFallWindow::BuildLayout()
     EventTable->setMinimumSize(SmallestGraph);
     EventTable->setColumnCount(6);
     EventTable->setHorizontalHeaderLabels({QStringLiteral("Событие"), QStringLiteral("t, с"),
-                                           QStringLiteral("θ, °"), QStringLiteral("x, м"),
+                                           tr("θ, °"), QStringLiteral("x, м"),
                                            QStringLiteral("y, м"), QStringLiteral("v, м/с")});
     EventTable->verticalHeader()->hide();
     EventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -250,7 +247,7 @@ TFallWindow::Graph TFallWindow::MakeGraph(const char *name, const QString &title
     chart->SetTitle(title, Bold(PixelFont(QStringLiteral("Arial"), 12)), Qt::black);
     // A page of a graph says which fall it is, as the window's line does.
     chart->PictureCaption = [this] { return FallLabel->Caption(); };
-    chart->SetAxisTitles(QStringLiteral("t, с"), unit);
+    chart->SetAxisTitles(tr("t, с"), unit);
     // Small graphs keep their room for the plot.
     chart->SetMargins(GraphMargin);
     Graph graph{chart, {}, new TPointSeries()};
