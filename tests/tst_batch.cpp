@@ -307,12 +307,13 @@ private slots:
             }
 
             const QList<QByteArray> lines = Lines(QStringLiteral("e.csv"));
-            QCOMPARE(lines.front(), QByteArray("event,t,tilt,top_x,top_y,top_speed\r"));
+            QCOMPARE(lines.front(), QByteArray("event,t,tilt,top_x,top_y,top_speed,person_x,"
+                                               "person_y,person_speed\r"));
             QStringList names;
             QList<QList<double>> values;
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const QList<QByteArray> fields = lines[i].trimmed().split(',');
-                QCOMPARE(fields.size(), 6);
+                QCOMPARE(fields.size(), 9);
                 names << QString::fromLatin1(fields.front());
                 QList<double> numbers;
                 for (qsizetype f = 1; f < fields.size(); ++f)

@@ -109,19 +109,38 @@ class Batch
 public:
     Batch()
         : fields_(FieldOptions()),
-          fallFields_{{{QStringLiteral("mu-wall"),
-                        QStringLiteral("С --fall: коэффициент трения о стену (по умолчанию 0)."),
-                        QStringLiteral("ТЕКСТ")},
-                       &TFallWindow::WallFrictionEdit},
-                      {{QStringLiteral("mu-floor"),
-                        QStringLiteral("С --fall: коэффициент трения о пол (по умолчанию 0)."),
-                        QStringLiteral("ТЕКСТ")},
-                       &TFallWindow::FloorFrictionEdit},
-                      {{QStringLiteral("gravity"),
-                        QStringLiteral("С --fall: ускорение свободного падения, м/с² (по "
-                                       "умолчанию 9.81)."),
-                        QStringLiteral("ТЕКСТ")},
-                       &TFallWindow::GravityEdit}},
+          fallFields_{
+              {{QStringLiteral("mu-wall"),
+                QStringLiteral("С --fall: коэффициент трения о стену (по умолчанию 0)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::WallFrictionEdit},
+              {{QStringLiteral("mu-floor"),
+                QStringLiteral("С --fall: коэффициент трения о пол (по умолчанию 0)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::FloorFrictionEdit},
+              {{QStringLiteral("gravity"),
+                QStringLiteral("С --fall: ускорение свободного падения, м/с² (по "
+                               "умолчанию 9.81)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::GravityEdit},
+              {{QStringLiteral("mu-wall-static"),
+                tr("С --fall: коэффициент трения покоя о стену, не меньше --mu-wall (по "
+                   "умолчанию равен ему)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::WallStaticFrictionEdit},
+              {{QStringLiteral("mu-floor-static"),
+                tr("С --fall: коэффициент трения покоя о пол, не меньше --mu-floor (по "
+                   "умолчанию равен ему)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::FloorStaticFrictionEdit},
+              {{QStringLiteral("ladder-mass"),
+                tr("С --fall: масса лестницы, кг (по умолчанию 10)."), QStringLiteral("ТЕКСТ")},
+               &TFallWindow::LadderMassEdit},
+              {{QStringLiteral("person-mass"),
+                tr("С --fall: масса человека на отслеживаемой ступеньке, кг (по "
+                   "умолчанию 0)."),
+                QStringLiteral("ТЕКСТ")},
+               &TFallWindow::PersonMassEdit}},
           fall_(QStringLiteral("fall"),
                 QStringLiteral("Реальное падение под тяжестью, с трением и отрывом от стены: "
                                "--save-data пишет его отсчёты, --save-image рисует его путь.")),
@@ -131,6 +150,11 @@ public:
           saveEvents_(QStringLiteral("save-events"),
                       QStringLiteral("С --fall: записать события падения в CSV."),
                       QStringLiteral("ФАЙЛ.csv")),
+          saveStatics_(QStringLiteral("save-statics"),
+                       tr("Записать в CSV, на какую ступеньку можно подняться: по строке на "
+                          "ступеньку 0…N, нужный коэффициент трения покоя о пол и держит ли "
+                          "он (1 или 0); рассчитывает и падение, как --fall."),
+                       QStringLiteral("ФАЙЛ.csv")),
           saveImage_(QStringLiteral("save-image"),
                      QStringLiteral("Записать график в PNG, SVG или PDF, по расширению."),
                      QStringLiteral("ФАЙЛ")),
@@ -157,7 +181,8 @@ public:
         for (const FallFieldOption &field : fallFields_)
             parser_.addOption(field.option);
         for (const QCommandLineOption *option :
-             {&saveData_, &saveEvents_, &saveImage_, &size_, &scale_, &background_, &lang_})
+             {&saveData_, &saveEvents_, &saveStatics_, &saveImage_, &size_, &scale_, &background_,
+              &lang_})
             parser_.addOption(*option);
     }
 
@@ -169,7 +194,7 @@ public:
         parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser_.parse(arguments);
         for (const QCommandLineOption *option :
-             {&saveData_, &saveEvents_, &saveImage_, &help_, &version_}) {
+             {&saveData_, &saveEvents_, &saveStatics_, &saveImage_, &help_, &version_}) {
             if (parser_.isSet(*option))
                 return true;
         }
@@ -248,9 +273,11 @@ private:
         if (!parser_.positionalArguments().isEmpty())
             throw EError(
                 QStringLiteral("Лишний аргумент «%1»").arg(parser_.positionalArguments().front()));
-        if (!parser_.isSet(fall_)) {
-            for (const QCommandLineOption *option : {&fallFields_[0].option, &fallFields_[1].option,
-                                                     &fallFields_[2].option, &saveEvents_}) {
+        if (!RunsFall()) {
+            std::vector<const QCommandLineOption *> options{&saveEvents_};
+            for (const FallFieldOption &field : fallFields_)
+                options.push_back(&field.option);
+            for (const QCommandLineOption *option : options) {
                 if (parser_.isSet(*option))
                     throw EError(
                         QStringLiteral("--%1: только с --fall").arg(option->names().front()));
@@ -258,13 +285,17 @@ private:
         }
     }
 
+    // The statics of the climb come from the fall's window, which --save-statics runs too.
+    bool RunsFall() const { return parser_.isSet(fall_) || parser_.isSet(saveStatics_); }
+
     // The outputs asked for, in the order they are written; each name is checked before
     // anything is computed, and no two may lead to one file.
     std::vector<const QCommandLineOption *> Outputs() const
     {
         std::vector<const QCommandLineOption *> outputs;
         std::map<QString, const QCommandLineOption *> targets;
-        for (const QCommandLineOption *option : {&saveData_, &saveEvents_, &saveImage_}) {
+        for (const QCommandLineOption *option :
+             {&saveData_, &saveEvents_, &saveStatics_, &saveImage_}) {
             if (!parser_.isSet(*option))
                 continue;
             if (parser_.values(*option).size() > 1)
@@ -302,7 +333,7 @@ private:
     {
         Type(form);
         form.Button1Click(form.Button1);
-        return parser_.isSet(fall_) ? &RunFall(form, refusalFails) : nullptr;
+        return RunsFall() ? &RunFall(form, refusalFails) : nullptr;
     }
 
     void Write()
@@ -342,10 +373,16 @@ private:
             const QString path = parser_.value(*output);
             if (output == &saveData_) {
                 files.Write(path, [&](QIODevice &device) {
-                    if (fallWindow)
+                    if (parser_.isSet(fall_))
                         WriteFallSamplesCsv(fallWindow->Rows(), device);
                     else
                         WriteDataCsv(form.Series1->Points(), chart.SavedColumn, device);
+                });
+            } else if (output == &saveStatics_) {
+                if (!fallWindow->ClimbShown())
+                    throw EError(fallWindow->ClimbLabel->text());
+                files.Write(path, [&](QIODevice &device) {
+                    WriteClimbCsv(fallWindow->ClimbShown()->steps, device);
                 });
             } else if (output == &saveEvents_) {
                 files.Write(path, [&](QIODevice &device) {
@@ -388,9 +425,9 @@ private:
     const QCommandLineOption help_ = parser_.addHelpOption();
     const QCommandLineOption version_ = parser_.addVersionOption();
     const std::vector<FieldOption> fields_;
-    const FallFieldOption fallFields_[3];
-    const QCommandLineOption fall_, saveData_, saveEvents_, saveImage_, size_, scale_, background_,
-        lang_;
+    const FallFieldOption fallFields_[7];
+    const QCommandLineOption fall_, saveData_, saveEvents_, saveStatics_, saveImage_, size_, scale_,
+        background_, lang_;
 };
 } // namespace
 

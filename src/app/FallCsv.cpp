@@ -44,13 +44,31 @@ void WriteFallSamplesCsv(std::span<const FallSample> rows, QIODevice &device)
 void WriteFallEventsCsv(std::span<const FallEvent> events, QIODevice &device)
 {
     CsvWriter csv(device);
-    for (const char *name : {"event", "t", "tilt", "top_x", "top_y", "top_speed"})
+    for (const char *name : {"event", "t", "tilt", "top_x", "top_y", "top_speed", "person_x",
+                             "person_y", "person_speed"})
         csv.Text(name);
     csv.EndRow();
     for (const FallEvent &event : events) {
         csv.Text(FallEventName(event.kind));
-        for (const double value : {event.t, event.tilt, event.topX, event.topY, event.topSpeed})
+        for (const double value : {event.t, event.tilt, event.topX, event.topY, event.topSpeed,
+                                   event.stepX, event.stepY, event.stepSpeed})
             csv.Number(value);
+        csv.EndRow();
+    }
+    csv.Finish();
+}
+
+void WriteClimbCsv(std::span<const ClimbStep> steps, QIODevice &device)
+{
+    CsvWriter csv(device);
+    for (const char *name : {"step", "s", "mu_floor_needed", "holds"})
+        csv.Text(name);
+    csv.EndRow();
+    for (const ClimbStep &step : steps) {
+        csv.Number(double(step.step));
+        csv.Number(double(step.position));
+        csv.Number(double(step.needed));
+        csv.Number(step.holds ? 1.0 : 0.0);
         csv.EndRow();
     }
     csv.Finish();

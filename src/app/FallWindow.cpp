@@ -39,6 +39,14 @@ bool IsCondition(model::RefusalKind kind)
     case RefusalKind::FloorFrictionNegative:
     case RefusalKind::GravityNotFinite:
     case RefusalKind::GravityNotPositive:
+    case RefusalKind::WallStaticFrictionNotFinite:
+    case RefusalKind::WallStaticBelowKinetic:
+    case RefusalKind::FloorStaticFrictionNotFinite:
+    case RefusalKind::FloorStaticBelowKinetic:
+    case RefusalKind::LadderMassNotFinite:
+    case RefusalKind::LadderMassNotPositive:
+    case RefusalKind::PersonMassNotFinite:
+    case RefusalKind::PersonMassNegative:
         return true;
     default:
         return false;
@@ -80,6 +88,22 @@ TEdit *FieldEdit(QWidget *form, const char *name, int top, TLabel *label, Extend
     label->setBuddy(edit);
     edit->setAccessibleName(label->Caption());
     return edit;
+}
+
+// A friction field, in the column of its kind and the row of its contact.
+TEdit *FrictionEdit(QWidget *form, const char *name, int left, int top, const QString &accessible)
+{
+    auto *edit = PlaceIn<TEdit>(form, name, {left, top, 56, 21});
+    edit->setAccessibleName(accessible);
+    return edit;
+}
+
+// An empty static field: the kinetic coefficient.
+std::optional<Extended> StaticFriction(const TEdit &edit)
+{
+    if (edit.Text().trimmed().isEmpty())
+        return std::nullopt;
+    return StrToFloat(edit.Text());
 }
 
 // A label of several lines, broken at the panel's width.
@@ -132,32 +156,54 @@ void TFallWindow::BuildLayout()
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("ConditionsPanel"));
     auto *fields = new QWidget(panel);
-    fields->setFixedSize(PanelWidth, 196);
-    PlaceIn<TBevel>(fields, "ConditionsBevel", {8, 8, 200, 180});
+    fields->setFixedSize(PanelWidth, 268);
+    PlaceIn<TBevel>(fields, "ConditionsBevel", {8, 8, 200, 252});
     auto *heading = PlaceIn<TLabel>(fields, "ConditionsHeading", {16, 18, 0, 0});
     heading->setFont(Bold(formFont));
-    heading->SetCaption(QStringLiteral("Трение и тяжесть"));
-    WallFrictionLabel = FieldLabel(fields, "WallFrictionLabel", 48, QStringLiteral("μ о стену"));
-    FloorFrictionLabel = FieldLabel(fields, "FloorFrictionLabel", 80, QStringLiteral("μ о пол"));
-    GravityLabel = FieldLabel(fields, "GravityLabel", 112, QStringLiteral("g, м/с²"));
+    heading->SetCaption(tr("Трение, тяжесть, массы"));
+    StaticFrictionLabel = FieldLabel(fields, "StaticFrictionLabel", 40, tr("μ покоя"));
+    StaticFrictionLabel->move(72, 40);
+    KineticFrictionLabel = FieldLabel(fields, "KineticFrictionLabel", 40, tr("μ скольжения"));
+    KineticFrictionLabel->move(134, 40);
+    WallFrictionLabel = FieldLabel(fields, "WallFrictionLabel", 62, tr("о стену"));
+    FloorFrictionLabel = FieldLabel(fields, "FloorFrictionLabel", 90, tr("о пол"));
+    GravityLabel = FieldLabel(fields, "GravityLabel", 122, QStringLiteral("g, м/с²"));
+    LadderMassLabel = FieldLabel(fields, "LadderMassLabel", 150, tr("Масса лестницы, кг"));
+    PersonMassLabel = FieldLabel(fields, "PersonMassLabel", 178, tr("Масса человека, кг"));
     const FallConditions start;
+    WallStaticFrictionEdit =
+        FrictionEdit(fields, "WallStaticFrictionEdit", 72, 58, tr("μ покоя о стену"));
     WallFrictionEdit =
-        FieldEdit(fields, "WallFrictionEdit", 44, WallFrictionLabel, start.wallFriction);
+        FrictionEdit(fields, "WallFrictionEdit", 136, 58, tr("μ скольжения о стену"));
+    WallFrictionEdit->setText(FloatToStr(start.wallFriction));
+    WallFrictionLabel->setBuddy(WallStaticFrictionEdit);
+    FloorStaticFrictionEdit =
+        FrictionEdit(fields, "FloorStaticFrictionEdit", 72, 86, tr("μ покоя о пол"));
     FloorFrictionEdit =
-        FieldEdit(fields, "FloorFrictionEdit", 76, FloorFrictionLabel, start.floorFriction);
-    GravityEdit = FieldEdit(fields, "GravityEdit", 108, GravityLabel, start.gravity);
-    CalculateButton = PlaceIn<TButton>(fields, "CalculateButton", {48, 144, 113, 30});
+        FrictionEdit(fields, "FloorFrictionEdit", 136, 86, tr("μ скольжения о пол"));
+    FloorFrictionEdit->setText(FloatToStr(start.floorFriction));
+    FloorFrictionLabel->setBuddy(FloorStaticFrictionEdit);
+    for (TEdit *edit : {WallStaticFrictionEdit, FloorStaticFrictionEdit}) {
+        edit->setPlaceholderText(tr("= скольж."));
+        edit->setToolTip(tr("Пусто: как коэффициент скольжения"));
+    }
+    GravityEdit = FieldEdit(fields, "GravityEdit", 118, GravityLabel, start.gravity);
+    LadderMassEdit = FieldEdit(fields, "LadderMassEdit", 146, LadderMassLabel, start.ladderMass);
+    PersonMassEdit = FieldEdit(fields, "PersonMassEdit", 174, PersonMassLabel, start.personMass);
+    CalculateButton = PlaceIn<TButton>(fields, "CalculateButton", {48, 216, 113, 30});
     CalculateButton->SetCaption(QStringLiteral("Рассчитать"));
     CalculateButton->setFont(Bold(formFont));
     FallLabel = TextLabel(panel, "FallLabel");
     EndLabel = TextLabel(panel, "EndLabel");
     EndLabel->setFont(Bold(formFont));
+    ClimbLabel = TextLabel(panel, "ClimbLabel");
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, Gap);
     panelColumn->setSpacing(Gap);
     panelColumn->addWidget(fields);
     panelColumn->addWidget(FallLabel);
     panelColumn->addWidget(EndLabel);
+    panelColumn->addWidget(ClimbLabel);
     panelColumn->addStretch();
 
     graphs_.push_back(MakeGraph("TiltChart", tr("Наклон от вертикали"), tr("θ, °"),
@@ -228,9 +274,13 @@ void TFallWindow::BuildLayout()
     window->addLayout(graphsColumn, 1);
     SetOuterSize(OuterSize);
 
-    setTabOrder(WallFrictionEdit, FloorFrictionEdit);
+    setTabOrder(WallStaticFrictionEdit, WallFrictionEdit);
+    setTabOrder(WallFrictionEdit, FloorStaticFrictionEdit);
+    setTabOrder(FloorStaticFrictionEdit, FloorFrictionEdit);
     setTabOrder(FloorFrictionEdit, GravityEdit);
-    setTabOrder(GravityEdit, CalculateButton);
+    setTabOrder(GravityEdit, LadderMassEdit);
+    setTabOrder(LadderMassEdit, PersonMassEdit);
+    setTabOrder(PersonMassEdit, CalculateButton);
     CalculateButton->OnClick = [this](QObject *sender) { CalculateButtonClick(sender); };
     SetDefaultButton(CalculateButton);
 }
@@ -292,7 +342,10 @@ void TFallWindow::RerunIfStale()
         return a.length == b.length && a.startTilt == b.startTilt &&
                a.wallFriction == b.wallFriction && a.floorFriction == b.floorFriction &&
                a.gravity == b.gravity && a.stepDistance == b.stepDistance &&
-               a.sampleInterval == b.sampleInterval;
+               a.sampleInterval == b.sampleInterval &&
+               a.wallStaticFriction == b.wallStaticFriction &&
+               a.floorStaticFriction == b.floorStaticFriction && a.ladderMass == b.ladderMass &&
+               a.personMass == b.personMass;
     };
     if (!shownFor_ || !same(*shownFor_, now))
         Rerun();
@@ -311,6 +364,10 @@ FallConditions TFallWindow::ReadConditions() const
     conditions.wallFriction = StrToFloat(WallFrictionEdit->Text());
     conditions.floorFriction = StrToFloat(FloorFrictionEdit->Text());
     conditions.gravity = StrToFloat(GravityEdit->Text());
+    conditions.wallStaticFriction = StaticFriction(*WallStaticFrictionEdit);
+    conditions.floorStaticFriction = StaticFriction(*FloorStaticFrictionEdit);
+    conditions.ladderMass = StrToFloat(LadderMassEdit->Text());
+    conditions.personMass = StrToFloat(PersonMassEdit->Text());
     return conditions;
 }
 
@@ -324,6 +381,10 @@ FallParameters TFallWindow::Parameters(const FallConditions &conditions) const
     parameters.wallFriction = conditions.wallFriction;
     parameters.floorFriction = conditions.floorFriction;
     parameters.gravity = conditions.gravity;
+    parameters.wallStaticFriction = conditions.wallStaticFriction;
+    parameters.floorStaticFriction = conditions.floorStaticFriction;
+    parameters.ladderMass = conditions.ladderMass;
+    parameters.personMass = conditions.personMass;
     parameters.sampleInterval = WindowSampleInterval(ladder.length, conditions.gravity);
     return parameters;
 }
@@ -346,11 +407,49 @@ void TFallWindow::Run(const FallConditions &conditions)
 void TFallWindow::ShowLadder(const FallParameters &parameters)
 {
     FallLabel->setText(
-        QStringLiteral("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ о стену "
-                       "%4, μ о пол %5, g = %6 м/с²")
+        tr("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ скольжения о стену %4, о пол %5; "
+           "μ покоя о стену %6, о пол %7; g = %8 м/с²; m = %9 кг, M = %10 кг")
             .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
                  FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
-                 FloatToStr(parameters.floorFriction), FloatToStr(parameters.gravity)));
+                 FloatToStr(parameters.floorFriction),
+                 FloatToStr(WallStaticFriction(parameters)),
+                 FloatToStr(FloorStaticFriction(parameters)), FloatToStr(parameters.gravity),
+                 FloatToStr(parameters.ladderMass))
+            .arg(FloatToStr(parameters.personMass)));
+}
+
+void TFallWindow::ShowClimb(const FallParameters &parameters)
+{
+    const FallLadder ladder = OnLadder ? OnLadder() : FallLadder{};
+    climb_.reset();
+    try {
+        climb_ = ClimbStatics(parameters, ladder.stepCount);
+    } catch (const model::Refused &refused) {
+        ClimbLabel->setText(
+            tr("Высота подъёма не рассчитана: %1.").arg(ModelTexts::Refusal(refused.Reason())));
+        return;
+    }
+    const Climb &climb = *climb_;
+    const auto metres = [](Extended value) { return FloatToStrDigits(value, 3); };
+    const int count = ladder.stepCount;
+    if (climb.highest == count) {
+        ClimbLabel->setText(tr("Можно подняться до верха, ступеньки %1 из %1 (%2 м)")
+                                .arg(count)
+                                .arg(metres(parameters.length)));
+    } else if (climb.highest >= 0) {
+        const ClimbStep &step = climb.steps[climb.highest];
+        ClimbLabel->setText(tr("Можно подняться до ступеньки %1 из %2 (%3 м); выше нужно μ "
+                               "покоя о пол %4")
+                                .arg(step.step)
+                                .arg(count)
+                                .arg(metres(step.position),
+                                     metres(climb.steps[climb.highest + 1].needed)));
+    } else {
+        ClimbLabel->setText(tr("Подняться нельзя: лестница скользит и с человеком у самого "
+                               "низа (нужно μ покоя о пол %1, а есть %2)")
+                                .arg(metres(climb.steps.front().needed),
+                                     FloatToStr(FloorStaticFriction(parameters))));
+    }
 }
 
 void TFallWindow::Show(const FallParameters &parameters)
@@ -358,6 +457,7 @@ void TFallWindow::Show(const FallParameters &parameters)
     const FallResult &fall = *fall_;
     shownFor_ = parameters;
     ShowLadder(parameters);
+    ShowClimb(parameters);
     EndLabel->setText(ModelTexts::End(fall) + QLatin1Char('.'));
     for (const Graph &graph : graphs_) {
         graph.events->Clear();
@@ -377,6 +477,7 @@ void TFallWindow::ShowRefusal(const FallParameters &parameters, const QString &r
     refusal_ = reason;
     shownFor_ = parameters;
     ShowLadder(parameters);
+    ShowClimb(parameters);
     EndLabel->setText(tr("Падение не рассчитано: %1.").arg(reason));
     for (const Graph &graph : graphs_) {
         graph.events->Clear();

@@ -25,14 +25,21 @@ struct FallLadder
     Extended length = 0;
     Extended startTilt = 0; // degrees from the vertical
     Extended stepDistance = 0;
+    int32_t stepCount = 0;  // N
+    int32_t stepNumber = 0; // k, where the person stands
 };
 
-// What the window's own fields set: the friction at the two contacts and the gravity.
+// What the window's own fields set: the friction at the two contacts (kinetic, and static unless
+// it is the kinetic), the gravity and the masses.
 struct FallConditions
 {
     Extended wallFriction = 0;
     Extended floorFriction = 0;
     Extended gravity = 9.81L;
+    std::optional<Extended> wallStaticFriction;
+    std::optional<Extended> floorStaticFriction;
+    Extended ladderMass = 10;
+    Extended personMass = 0;
 };
 
 // The window «Падение во времени»: the real fall of the main window's ladder against time —
@@ -46,17 +53,29 @@ class TFallWindow : public TForm
 public:
     explicit TFallWindow(QWidget *parent = nullptr);
 
+    // The friction's columns, static and kinetic, and its rows, the wall and the floor; an empty
+    // static field means the kinetic coefficient.
+    TLabel *StaticFrictionLabel;
+    TLabel *KineticFrictionLabel;
     TLabel *WallFrictionLabel;
+    TEdit *WallStaticFrictionEdit;
     TEdit *WallFrictionEdit;
     TLabel *FloorFrictionLabel;
+    TEdit *FloorStaticFrictionEdit;
     TEdit *FloorFrictionEdit;
     TLabel *GravityLabel;
     TEdit *GravityEdit;
+    TLabel *LadderMassLabel;
+    TEdit *LadderMassEdit;
+    TLabel *PersonMassLabel;
+    TEdit *PersonMassEdit;
     TButton *CalculateButton;
     // The ladder and the conditions the graphs show.
     TLabel *FallLabel;
     // How the fall ends, in words.
     TLabel *EndLabel;
+    // How high the person can climb before the ladder slips, in words.
+    TLabel *ClimbLabel;
     QTableWidget *EventTable;
 
     TChart *TiltChart;
@@ -85,6 +104,8 @@ public:
     void RerunIfStale();
 
     const FallConditions &Conditions() const { return conditions_; }
+    // The statics of the person's climb for the shown conditions, if the model gave them.
+    const std::optional<Climb> &ClimbShown() const { return climb_; }
     // The fall the window shows, null before the first run, and its rows.
     const FallResult *Fall() const { return fall_ ? &*fall_ : nullptr; }
     const std::vector<FallSample> &Rows() const { return rows_; }
@@ -101,6 +122,7 @@ private:
     void ShowRefusal(const FallParameters &parameters, const QString &reason);
     void ShowLadder(const FallParameters &parameters);
     void ShowEvents(const FallResult &fall, Extended length);
+    void ShowClimb(const FallParameters &parameters);
 
     struct Curve
     {
@@ -121,6 +143,7 @@ private:
     FallConditions conditions_;
     std::optional<FallResult> fall_;
     std::vector<FallSample> rows_;
+    std::optional<Climb> climb_;
     // What the window shows a fall or a refusal of.
     std::optional<FallParameters> shownFor_;
     QString refusal_;

@@ -84,6 +84,34 @@ QString ModelTexts::Refusal(const model::Refusal &refusal)
         return tr("Коэффициент трения о пол должен быть конечным числом");
     case RefusalKind::FloorFrictionNegative:
         return tr("Коэффициент трения о пол не может быть отрицательным");
+    case RefusalKind::WallStaticFrictionNotFinite:
+        return tr("Коэффициент трения покоя о стену должен быть конечным числом");
+    case RefusalKind::WallStaticBelowKinetic:
+        return tr("Коэффициент трения покоя о стену %1 не может быть меньше коэффициента "
+                  "скольжения %2")
+            .arg(FloatToStr(refusal.least, QLatin1Char('.')),
+                 FloatToStr(refusal.figure, QLatin1Char('.')));
+    case RefusalKind::FloorStaticFrictionNotFinite:
+        return tr("Коэффициент трения покоя о пол должен быть конечным числом");
+    case RefusalKind::FloorStaticBelowKinetic:
+        return tr("Коэффициент трения покоя о пол %1 не может быть меньше коэффициента "
+                  "скольжения %2")
+            .arg(FloatToStr(refusal.least, QLatin1Char('.')),
+                 FloatToStr(refusal.figure, QLatin1Char('.')));
+    case RefusalKind::LadderMassNotFinite:
+        return tr("Масса лестницы должна быть конечным числом");
+    case RefusalKind::LadderMassNotPositive:
+        return tr("Масса лестницы должна быть больше 0");
+    case RefusalKind::PersonMassNotFinite:
+        return tr("Масса человека должна быть конечным числом");
+    case RefusalKind::PersonMassNegative:
+        return tr("Масса человека не может быть отрицательной");
+    case RefusalKind::PersonOffLadder:
+        return tr("Человек должен стоять на лестнице: ступенька должна быть не ниже 0 и не выше "
+                  "%1 м от низа")
+            .arg(FloatToStr(refusal.figure, QLatin1Char('.')));
+    case RefusalKind::StepCountNotPositive:
+        return tr("У лестницы должна быть хотя бы одна ступенька");
     case RefusalKind::GravityNotFinite:
         return tr("Ускорение свободного падения должно быть конечным числом");
     case RefusalKind::GravityNotPositive:

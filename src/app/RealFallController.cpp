@@ -58,7 +58,7 @@ TFallWindow &RealFallController::Window()
 }
 
 void RealFallController::ReadIn(Extended length, Extended startTilt, Extended stepSpacing,
-                                int32_t stepNumber)
+                                int32_t stepCount, int32_t stepNumber)
 {
     // A step beyond the extended range is no distance the fall can start from; the model
     // refuses it as it refuses any that is not finite.
@@ -67,7 +67,7 @@ void RealFallController::ReadIn(Extended length, Extended startTilt, Extended st
         stepDistance = model::Ladder(length, stepSpacing, stepNumber).StepDistance();
     } catch (const EOverflow &) {
     }
-    ladder_ = {length, startTilt, stepDistance};
+    ladder_ = {length, startTilt, stepDistance, stepCount, stepNumber};
     Clear();
 }
 

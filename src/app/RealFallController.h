@@ -56,7 +56,8 @@ public:
 
     // A read-in succeeded: the fall is of its ladder from now on, and what the chart showed of
     // the last one goes with the last curve.
-    void ReadIn(Extended length, Extended startTilt, Extended stepSpacing, int32_t stepNumber);
+    void ReadIn(Extended length, Extended startTilt, Extended stepSpacing, int32_t stepCount,
+                int32_t stepNumber);
     // The sweep of that read-in is done, whether it drew the curve or not: the fall of its
     // ladder where the fall is shown, beside the curve and in its window.
     void Follow();

@@ -76,10 +76,10 @@ void SweepController::Click(const QStringList &inputs, const std::function<void(
 }
 
 void SweepController::ReadIn(Extended length, Extended startTilt, Extended stepSpacing,
-                             int32_t stepNumber)
+                             int32_t stepCount, int32_t stepNumber)
 {
     view_.ClearRun();
-    realFall_.ReadIn(length, startTilt, stepSpacing, stepNumber);
+    realFall_.ReadIn(length, startTilt, stepSpacing, stepCount, stepNumber);
 }
 
 SweepController::Outcome SweepController::Sweep(const model::Sweep &sweep,

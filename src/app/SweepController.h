@@ -41,7 +41,8 @@ public:
                const std::function<void()> &sweep);
 
     // The read-in emptied the chart for a new curve of this ladder.
-    void ReadIn(Extended length, Extended startTilt, Extended stepSpacing, int32_t stepNumber);
+    void ReadIn(Extended length, Extended startTilt, Extended stepSpacing, int32_t stepCount,
+                int32_t stepNumber);
 
     struct Outcome
     {

@@ -107,7 +107,7 @@ void TForm1::ReadParameters()
     PointX = 0;
     PointY = 0;
     Chart1->Series(0)->Clear();
-    sweep_->ReadIn(LadderLength, StartAngle, StepSpacing, StepNumber);
+    sweep_->ReadIn(LadderLength, StartAngle, StepSpacing, StepCount, StepNumber);
 }
 
 Extended DegToRad(Extended a)

@@ -2,9 +2,11 @@
 
 // The real fall's equations, phase by phase: the accelerations and the contact forces of the
 // ladder on the wall and the floor, on the floor alone (its foot sliding or held), at rest,
-// lying flat and sliding; when friction holds it; and the impact of its top on the floor. In the
-// run's units: lengths in L, times in √(L/g), forces in the weight m·g, impulses in m·√(g·L).
-// Everything the ladder's mass or the friction at a contact enters is here, and nowhere else.
+// lying flat and sliding; when friction holds it; and the impact of its top on the floor. The
+// body is the ladder, a uniform rod of mass m, with a person, a point mass M, on one of its
+// steps. In the run's units: lengths in L, times in √(L/g), forces in the whole weight (m + M)·g,
+// impulses in (m + M)·√(g·L). Everything the masses or the friction at a contact enter is here,
+// and nowhere else.
 
 #include "core/Extended.h"
 
@@ -61,15 +63,39 @@ struct Impact
     Extended energyLoss = 0;
 };
 
+// The ladder and the person as one rigid body: where its centre of mass lies along the ladder
+// (in L from the foot) and its moment of inertia about that centre (in (m + M)·L²).
+struct FallBody
+{
+    Extended centre = 0.5L;
+    Extended inertia = 1 / 12.0L;
+
+    // A rod of mass `ladderMass` with `personMass` at `position` (in L from the foot).
+    static FallBody Of(Extended ladderMass, Extended personMass, Extended position);
+};
+
+// Coulomb's friction at a contact: `kinetic` while it slides, up to `holding` while it does not.
+struct Friction
+{
+    Extended kinetic = 0;
+    Extended holding = 0;
+};
+
+// The floor's friction the body needs to stand at rest on the wall at this tilt with the wall's
+// static friction at its limit too (the least the floor can do with), per unit of its normal
+// force: a·tan θ / (1 + (1 − a)·μ_wall·tan θ), a the centre's place.
+Extended NeededFloorFriction(const FallBody &body, Extended tilt, Extended wallFriction);
+
 class FallDynamics
 {
 public:
-    FallDynamics(Extended wallFriction, Extended floorFriction)
-        : wallFriction_(wallFriction), floorFriction_(floorFriction)
+    FallDynamics(const FallBody &body, Friction wall, Friction floor)
+        : body_(body), wallFriction_(wall.kinetic), floorFriction_(floor.kinetic),
+          wallHolding_(wall.holding), floorHolding_(floor.holding)
     {
     }
 
-    // Friction can hold the ladder at rest on the wall at this tilt.
+    // Static friction can hold the ladder at rest on the wall at this tilt.
     bool Holds(Extended tilt) const;
     // Throws model::Refused (Painleve) where friction admits no motion of a rigid ladder.
     Motion Evaluate(const FallState &x, Phase phase) const;
@@ -84,11 +110,14 @@ public:
     // The friction the held foot has to spare: positive while it holds.
     Extended HeldMargin(const Motion &held) const
     {
-        return floorFriction_ * held.floorForce - std::fabs(held.floorFriction);
+        return floorHolding_ * held.floorForce - std::fabs(held.floorFriction);
     }
-    Extended FloorFriction() const { return floorFriction_; }
+    const FallBody &Body() const { return body_; }
 
 private:
+    FallBody body_;
     Extended wallFriction_;
     Extended floorFriction_;
+    Extended wallHolding_;
+    Extended floorHolding_;
 };

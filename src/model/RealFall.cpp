@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -40,11 +41,55 @@ bool FitsDouble(Extended value)
     return std::isfinite(value) && std::fabs(value) <= DBL_MAX;
 }
 
+void CheckParameters(const FallParameters &p)
+{
+    Require(FitsDouble(p.length), RefusalKind::LengthNotFinite);
+    Require(p.length > 0, RefusalKind::LengthNotPositive);
+    Require(FitsDouble(p.startTilt), RefusalKind::TiltNotFinite);
+    Require(p.startTilt >= 0 && p.startTilt < 90, RefusalKind::TiltOutOfRange);
+    Require(FitsDouble(p.wallFriction), RefusalKind::WallFrictionNotFinite);
+    Require(p.wallFriction >= 0, RefusalKind::WallFrictionNegative);
+    Require(FitsDouble(p.floorFriction), RefusalKind::FloorFrictionNotFinite);
+    Require(p.floorFriction >= 0, RefusalKind::FloorFrictionNegative);
+    const Extended wallStatic = WallStaticFriction(p), floorStatic = FloorStaticFriction(p);
+    Require(FitsDouble(wallStatic), RefusalKind::WallStaticFrictionNotFinite);
+    if (!(wallStatic >= p.wallFriction))
+        throw Refused({RefusalKind::WallStaticBelowKinetic, p.wallFriction, wallStatic});
+    Require(FitsDouble(floorStatic), RefusalKind::FloorStaticFrictionNotFinite);
+    if (!(floorStatic >= p.floorFriction))
+        throw Refused({RefusalKind::FloorStaticBelowKinetic, p.floorFriction, floorStatic});
+    Require(FitsDouble(p.ladderMass), RefusalKind::LadderMassNotFinite);
+    Require(p.ladderMass > 0, RefusalKind::LadderMassNotPositive);
+    Require(FitsDouble(p.personMass), RefusalKind::PersonMassNotFinite);
+    Require(p.personMass >= 0, RefusalKind::PersonMassNegative);
+    Require(FitsDouble(p.gravity), RefusalKind::GravityNotFinite);
+    Require(p.gravity > 0, RefusalKind::GravityNotPositive);
+    Require(FitsDouble(p.stepDistance), RefusalKind::StepNotFinite);
+    if (p.personMass > 0 && !(p.stepDistance >= 0 && p.stepDistance <= p.length))
+        throw Refused({RefusalKind::PersonOffLadder, p.length});
+}
+
+FallBody BodyOf(const FallParameters &p)
+{
+    return FallBody::Of(p.ladderMass, p.personMass, p.stepDistance / p.length);
+}
+
 } // namespace
+
+Extended WallStaticFriction(const FallParameters &p)
+{
+    return p.wallStaticFriction.value_or(p.wallFriction);
+}
+
+Extended FloorStaticFriction(const FallParameters &p)
+{
+    return p.floorStaticFriction.value_or(p.floorFriction);
+}
 
 FallResult::FallResult(const FallParameters &p)
     : length_(p.length), step_(p.stepDistance), timeScale_(std::sqrt(p.length / p.gravity)),
-      startEnergy_(Cos(p.startTilt * Pi / 180) / 2), interval_(StartInterval(p, timeScale_))
+      centre_(BodyOf(p).centre), inertia_(BodyOf(p).inertia),
+      startEnergy_(centre_ * Cos(p.startTilt * Pi / 180)), interval_(StartInterval(p, timeScale_))
 {
 }
 
@@ -52,7 +97,8 @@ void FallResult::AddEvent(FallEventKind kind)
 {
     const std::size_t index = states_.size() - 1;
     const FallSample row = Sample(index);
-    events_.push_back({kind, row.t, row.tilt, row.topX, row.topY, row.topSpeed, index});
+    events_.push_back({kind, row.t, row.tilt, row.topX, row.topY, row.topSpeed, index, row.stepX,
+                       row.stepY, row.stepSpeed});
 }
 
 void FallResult::Thin(int halvings)
@@ -86,9 +132,11 @@ FallSample FallResult::Sample(std::size_t index) const
     const Extended rate = state.tiltRate, footRate = state.footVelocity;
     const Extended speedScale = length_ / timeScale_;
     const Extended topRateX = footRate - c * rate, topRateY = -s * rate;
-    const Extended centreRateX = footRate - c * rate / 2, centreRateY = -s * rate / 2;
-    const Extended energy =
-        (centreRateX * centreRateX + centreRateY * centreRateY) / 2 + rate * rate / 24 + c / 2;
+    const Extended a = centre_, sigma = step_ / length_;
+    const Extended centreRateX = footRate - a * c * rate, centreRateY = -a * s * rate;
+    const Extended stepRateX = footRate - sigma * c * rate, stepRateY = -sigma * s * rate;
+    const Extended energy = (centreRateX * centreRateX + centreRateY * centreRateY) / 2 +
+                            inertia_ * rate * rate / 2 + a * c;
     return {double(state.t * timeScale_),
             state.place == Place::Flat ? 90 : double(state.tilt * 180 / Pi),
             double(footX * length_),
@@ -104,22 +152,13 @@ FallSample FallResult::Sample(std::size_t index) const
             double(std::fabs(footRate) * speedScale),
             state.wallFriction,
             state.floorFriction,
-            double(state.impactLoss / startEnergy_)};
+            double(state.impactLoss / startEnergy_),
+            double(std::sqrt(stepRateX * stepRateX + stepRateY * stepRateY) * speedScale)};
 }
 
 FallResult SimulateFall(const FallParameters &p)
 {
-    Require(FitsDouble(p.length), RefusalKind::LengthNotFinite);
-    Require(p.length > 0, RefusalKind::LengthNotPositive);
-    Require(FitsDouble(p.startTilt), RefusalKind::TiltNotFinite);
-    Require(p.startTilt >= 0 && p.startTilt < 90, RefusalKind::TiltOutOfRange);
-    Require(FitsDouble(p.wallFriction), RefusalKind::WallFrictionNotFinite);
-    Require(p.wallFriction >= 0, RefusalKind::WallFrictionNegative);
-    Require(FitsDouble(p.floorFriction), RefusalKind::FloorFrictionNotFinite);
-    Require(p.floorFriction >= 0, RefusalKind::FloorFrictionNegative);
-    Require(FitsDouble(p.gravity), RefusalKind::GravityNotFinite);
-    Require(p.gravity > 0, RefusalKind::GravityNotPositive);
-    Require(FitsDouble(p.stepDistance), RefusalKind::StepNotFinite);
+    CheckParameters(p);
     Require(FitsDouble(p.sampleInterval), RefusalKind::IntervalNotFinite);
     Require(p.sampleInterval > 0, RefusalKind::IntervalNotPositive);
     const Extended timeScale = std::sqrt(p.length / p.gravity);
@@ -131,4 +170,26 @@ FallResult SimulateFall(const FallParameters &p)
     FallResult result(p);
     FallRun(p, result).Run();
     return result;
+}
+
+Climb ClimbStatics(const FallParameters &p, int stepCount)
+{
+    CheckParameters(p);
+    Require(stepCount >= 1, RefusalKind::StepCountNotPositive);
+    const Extended tilt = p.startTilt * Pi / 180, wallStatic = WallStaticFriction(p),
+                   floorStatic = FloorStaticFriction(p);
+    Climb climb;
+    for (int k = 0; k <= stepCount; ++k) {
+        const Extended position = k * p.length / stepCount;
+        const FallBody body = FallBody::Of(p.ladderMass, p.personMass, Extended(k) / stepCount);
+        const Extended needed = NeededFloorFriction(body, tilt, wallStatic);
+        // As the fall decides its rest: a need met to within the rounding of its terms holds.
+        const bool holds =
+            needed - floorStatic <= 16 * std::numeric_limits<Extended>::epsilon() * needed;
+        climb.steps.push_back({k, position, needed, holds});
+    }
+    // The need grows with the person's height: the steps that hold are the lowest ones.
+    while (climb.highest < stepCount && climb.steps[climb.highest + 1].holds)
+        ++climb.highest;
+    return climb;
 }

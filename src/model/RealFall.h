@@ -1,7 +1,8 @@
 #pragma once
 
-// The real fall of a uniform ladder released at rest against a wall: gravity, Coulomb friction at
-// the wall and at the floor, the ladder leaving the wall, the foot sticking and slipping, until
+// The real fall of a uniform ladder released at rest against a wall, a person standing on its
+// tracked step: gravity, Coulomb friction at the wall and at the floor (a static coefficient that
+// decides whether it holds, a kinetic one while it slides), the ladder leaving the wall, the foot sticking and slipping, until
 // the ladder strikes the floor, and then its slide along the floor to rest. The wall is x = 0,
 // the floor y = 0; the tilt is measured from the vertical. Here: its parameters, what a run
 // gives (the samples, the events, how it ended) and the run itself.
@@ -10,17 +11,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct FallParameters
 {
     Extended length = 2;             // L, metres
     Extended startTilt = 30;         // θ₀, degrees from the vertical, 0 ≤ θ₀ < 90
-    Extended wallFriction = 0;       // μ at the top, ≥ 0
-    Extended floorFriction = 0;      // μ at the foot, ≥ 0
+    Extended wallFriction = 0;       // kinetic μ at the top, ≥ 0
+    Extended floorFriction = 0;      // kinetic μ at the foot, ≥ 0
     Extended gravity = 9.81;         // g, m/s²
-    Extended stepDistance = 1.4;     // s, metres from the foot along the ladder: the tracked step
+    Extended stepDistance = 1.4;     // s, metres from the foot along the ladder: the tracked step,
+                                     // within [0, L] when a person stands there
     Extended sampleInterval = 0.001; // seconds between two samples, at least; see SampleInterval
+    Extended ladderMass = 10;        // m, kg, > 0
+    Extended personMass = 0;         // M, kg, ≥ 0, standing on the tracked step
+    // Static μ at the top and the foot, not below the kinetic; unset, the kinetic one.
+    std::optional<Extended> wallStaticFriction = std::nullopt;
+    std::optional<Extended> floorStaticFriction = std::nullopt;
 };
 
 enum class FallEventKind
@@ -56,7 +64,7 @@ struct FallSample
     double topY;
     double stepX;
     double stepY;
-    double wallForce;    // normal force, in units of the ladder's weight
+    double wallForce;    // normal force, in units of the whole weight, ladder and person
     double floorForce;   // normal force, the foot's and, lying flat, the top's too, in weights
     double energy;       // kinetic + potential, as a fraction of the starting energy
     double frictionWork; // work done against friction so far, as a fraction of it
@@ -65,6 +73,7 @@ struct FallSample
     double wallFriction;  // the wall's friction along +y, in weights
     double floorFriction; // the floor's friction along +x, in weights
     double impactLoss;    // the energy the impact took, as a fraction of the starting energy
+    double stepSpeed;     // of the tracked step, where the person stands
 };
 
 // A row of the events table.
@@ -77,6 +86,10 @@ struct FallEvent
     double topY;
     double topSpeed;
     std::size_t sample; // the index of its own sample
+    // The tracked step's place and speed: the person's.
+    double stepX;
+    double stepY;
+    double stepSpeed;
 };
 
 class FallResult
@@ -133,7 +146,9 @@ private:
     Extended length_;
     Extended step_;
     Extended timeScale_;   // √(L/g)
-    Extended startEnergy_; // in m·g·L
+    Extended centre_;      // of mass, in L from the foot
+    Extended inertia_;     // about the centre, in (m + M)·L²
+    Extended startEnergy_; // in (m + M)·g·L
     Extended interval_;    // in √(L/g)
     Extended slideRate_ = 0;
     std::vector<State> states_;
@@ -144,3 +159,25 @@ private:
 // Throws model::Refused: a parameter out of its range (each its own kind), or a fall the model
 // cannot follow within its bounds of time, steps and samples.
 FallResult SimulateFall(const FallParameters &parameters);
+
+// The static coefficients a run uses: the ones set, or the kinetic ones.
+Extended WallStaticFriction(const FallParameters &parameters);
+Extended FloorStaticFriction(const FallParameters &parameters);
+
+// How high the person can climb before the ladder slips, at the start tilt and with the static
+// coefficients; the person's position leaves every other parameter as it is.
+struct ClimbStep
+{
+    int step;          // k, counted from the foot
+    Extended position; // s = k·L/N, metres along the ladder
+    Extended needed;   // the floor's static μ the ladder needs with the person there
+    bool holds;        // the floor's static μ is enough
+};
+struct Climb
+{
+    std::vector<ClimbStep> steps; // 0 … N
+    // The highest step that holds (N: the top), or -1 when even the lowest does not.
+    int highest = -1;
+};
+// Throws model::Refused for parameters SimulateFall refuses, and a step count below 1.
+Climb ClimbStatics(const FallParameters &parameters, int stepCount);

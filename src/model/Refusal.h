@@ -22,6 +22,16 @@ enum class RefusalKind
     WallFrictionNegative,
     FloorFrictionNotFinite,
     FloorFrictionNegative,
+    WallStaticFrictionNotFinite,
+    WallStaticBelowKinetic, // figure: the kinetic coefficient, least: the static one
+    FloorStaticFrictionNotFinite,
+    FloorStaticBelowKinetic, // figure: the kinetic coefficient, least: the static one
+    LadderMassNotFinite,
+    LadderMassNotPositive,
+    PersonMassNotFinite,
+    PersonMassNegative,
+    PersonOffLadder, // a person on a step beyond the ladder's ends (figure: L)
+    StepCountNotPositive,
     GravityNotFinite,
     GravityNotPositive,
     StepNotFinite,
