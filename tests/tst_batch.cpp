@@ -346,6 +346,67 @@ private slots:
 
     // Two outputs that lead to one file, however it is named, are refused before anything is
     // computed: the folder stays as it was, the earlier file byte for byte.
+    // --save-statics: a row a step, the floor's static μ needed with the person there against
+    // the textbook's tan θ·(m/2 + M·s/L)/(m + M) for a smooth wall, `holds` flipping where the
+    // floor's static μ falls short; --save-statics runs the fall's window on its own too.
+    void climbStatics_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        const QStringList common{"--length",
+                                 "2.5",
+                                 "--steps",
+                                 "8",
+                                 "--step",
+                                 "3",
+                                 "--tilt",
+                                 "20",
+                                 "--person-mass",
+                                 "80",
+                                 "--mu-floor",
+                                 "0.2",
+                                 "--mu-floor-static",
+                                 "0.25",
+                                 "--save-statics",
+                                 "c.csv"};
+        QTest::newRow("with --fall") << QStringList{"--fall"} + common;
+        QTest::newRow("alone") << common;
+    }
+    void climbStatics()
+    {
+        QFETCH(QStringList, options);
+        const ScratchRun run(options);
+        QCOMPARE(run.outcome.err, QString());
+        QCOMPARE(run.outcome.status, 0);
+        const QList<QByteArray> lines = Lines(QStringLiteral("c.csv"));
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.front(), QByteArray("step,s,mu_floor_needed,holds\r"));
+        const double tan20 = std::tan(20 * M_PI / 180);
+        for (int k = 0; k <= 8; ++k) {
+            const QList<QByteArray> fields = lines[k + 1].trimmed().split(',');
+            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields[0].toInt(), k);
+            QCOMPARE(fields[1].toDouble(), 2.5 * k / 8);
+            const double needed = tan20 * (10.0 / 2 + 80.0 * k / 8) / 90;
+            QVERIFY(std::fabs(fields[2].toDouble() - needed) < 1e-14);
+            QCOMPARE(fields[3], QByteArray(needed <= 0.25 ? "1" : "0"));
+        }
+        QCOMPARE(lines[6].trimmed().split(',')[3], QByteArray("1"));
+        QCOMPARE(lines[7].trimmed().split(',')[3], QByteArray("0"));
+    }
+
+    // A static coefficient below its kinetic one is the batch mode's failure, and no file.
+    void staticBelowKineticRefused()
+    {
+        const ScratchRun run(
+            {"--fall", "--mu-wall", "0.3", "--mu-wall-static", "0.2", "--save-events", "e.csv"});
+        QCOMPARE(run.outcome.status, 1);
+        QVERIFY2(run.outcome.err.contains(
+                     QStringLiteral("static friction coefficient 0.2 must not be below its "
+                                    "kinetic one 0.3")),
+                 qPrintable(run.outcome.err));
+        QCOMPARE(run.Files(), QStringList());
+    }
+
     void oneFileTwiceRefused_data()
     {
         QTest::addColumn<QStringList>("options");

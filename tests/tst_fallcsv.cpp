@@ -73,16 +73,15 @@ private slots:
 
         const QList<QList<QByteArray>> events = Rows(eventsFile.data());
         QCOMPARE(events.front(),
-                 (QList<QByteArray>{"event", "t", "tilt", "top_x", "top_y", "top_speed",
-                                    "person_x", "person_y", "person_speed"}));
+                 (QList<QByteArray>{"event", "t", "tilt", "top_x", "top_y", "top_speed", "person_x",
+                                    "person_y", "person_speed"}));
         QCOMPARE(events.size(), qsizetype(fall.Events().size()) + 1);
         QList<QByteArray> names;
         for (qsizetype i = 1; i < events.size(); ++i) {
             const FallEvent &event = fall.Events()[std::size_t(i - 1)];
             names << events[i].front();
-            const double expected[] = {event.t,         event.tilt,  event.topX,
-                                       event.topY,      event.topSpeed, event.stepX,
-                                       event.stepY,     event.stepSpeed};
+            const double expected[] = {event.t,        event.tilt,  event.topX,  event.topY,
+                                       event.topSpeed, event.stepX, event.stepY, event.stepSpeed};
             for (std::size_t c = 0; c < std::size(expected); ++c)
                 QVERIFY2(Read(events[i][qsizetype(c) + 1]) == expected[c],
                          events[i][qsizetype(c) + 1]);

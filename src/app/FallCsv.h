@@ -7,8 +7,8 @@
 class QIODevice;
 
 // The real fall as CSV for programs (CsvWriter): SI units, the tilt in degrees from the
-// vertical, the forces in units of the whole weight (the ladder's and the person's), the energy as a fraction of the starting
-// energy. Throws EError when the device fails.
+// vertical, the forces in units of the whole weight (the ladder's and the person's), the energy as
+// a fraction of the starting energy. Throws EError when the device fails.
 
 // "t,tilt,foot_x,top_x,top_y,step_x,step_y,wall_force,floor_force,energy,wall_friction,
 // floor_friction", a row a sample; the frictions signed along +y at the wall, +x at the floor.

@@ -411,8 +411,7 @@ void TFallWindow::ShowLadder(const FallParameters &parameters)
            "μ покоя о стену %6, о пол %7; g = %8 м/с²; m = %9 кг, M = %10 кг")
             .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
                  FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
-                 FloatToStr(parameters.floorFriction),
-                 FloatToStr(WallStaticFriction(parameters)),
+                 FloatToStr(parameters.floorFriction), FloatToStr(WallStaticFriction(parameters)),
                  FloatToStr(FloorStaticFriction(parameters)), FloatToStr(parameters.gravity),
                  FloatToStr(parameters.ladderMass))
             .arg(FloatToStr(parameters.personMass)));
@@ -438,12 +437,12 @@ void TFallWindow::ShowClimb(const FallParameters &parameters)
                                 .arg(metres(parameters.length)));
     } else if (climb.highest >= 0) {
         const ClimbStep &step = climb.steps[climb.highest];
-        ClimbLabel->setText(tr("Можно подняться до ступеньки %1 из %2 (%3 м); выше нужно μ "
-                               "покоя о пол %4")
-                                .arg(step.step)
-                                .arg(count)
-                                .arg(metres(step.position),
-                                     metres(climb.steps[climb.highest + 1].needed)));
+        ClimbLabel->setText(
+            tr("Можно подняться до ступеньки %1 из %2 (%3 м); выше нужно μ "
+               "покоя о пол %4")
+                .arg(step.step)
+                .arg(count)
+                .arg(metres(step.position), metres(climb.steps[climb.highest + 1].needed)));
     } else {
         ClimbLabel->setText(tr("Подняться нельзя: лестница скользит и с человеком у самого "
                                "низа (нужно μ покоя о пол %1, а есть %2)")

@@ -44,8 +44,7 @@ constexpr std::size_t MaxSamples = std::size_t(1) << 18;
 FallRun::FallRun(const FallParameters &p, FallResult &result)
     : dynamics_(FallBody::Of(p.ladderMass, p.personMass, p.stepDistance / p.length),
                 {p.wallFriction, WallStaticFriction(p)}, {p.floorFriction, FloorStaticFriction(p)}),
-      result_(result),
-      startTilt_(p.startTilt * Pi / 180),
+      result_(result), startTilt_(p.startTilt * Pi / 180),
       stepper_(odeint::make_dense_output(RelativeTolerance * std::max(1e-2L * startTilt_, 1e-30L),
                                          RelativeTolerance, MaxStepSize, Stepper()))
 {

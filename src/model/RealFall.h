@@ -2,10 +2,10 @@
 
 // The real fall of a uniform ladder released at rest against a wall, a person standing on its
 // tracked step: gravity, Coulomb friction at the wall and at the floor (a static coefficient that
-// decides whether it holds, a kinetic one while it slides), the ladder leaving the wall, the foot sticking and slipping, until
-// the ladder strikes the floor, and then its slide along the floor to rest. The wall is x = 0,
-// the floor y = 0; the tilt is measured from the vertical. Here: its parameters, what a run
-// gives (the samples, the events, how it ended) and the run itself.
+// decides whether it holds, a kinetic one while it slides), the ladder leaving the wall, the foot
+// sticking and slipping, until the ladder strikes the floor, and then its slide along the floor to
+// rest. The wall is x = 0, the floor y = 0; the tilt is measured from the vertical. Here: its
+// parameters, what a run gives (the samples, the events, how it ended) and the run itself.
 
 #include "core/Extended.h"
 
