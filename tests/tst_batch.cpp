@@ -401,8 +401,8 @@ private slots:
             {"--fall", "--mu-wall", "0.3", "--mu-wall-static", "0.2", "--save-events", "e.csv"});
         QCOMPARE(run.outcome.status, 1);
         QVERIFY2(run.outcome.err.contains(
-                     QStringLiteral("static friction coefficient 0.2 must not be below its "
-                                    "kinetic one 0.3")),
+                     QStringLiteral("Коэффициент трения покоя о стену 0.2 не может быть "
+                                    "меньше коэффициента скольжения 0.3")),
                  qPrintable(run.outcome.err));
         QCOMPARE(run.Files(), QStringList());
     }
