@@ -203,11 +203,11 @@ private slots:
         if (language == Language::Russian) {
             // File types, the file's name, the options' own names and values, the keys.
             const QStringList allowed{
-                "PNG",        "SVG",    "PDF",    "CSV",   "existing", "png",    "svg",
-                "pdf",        "ladder", "help",   "all",   "version",  "length", "steps",
-                "tilt",       "step",   "fall",   "mu",    "wall",     "floor",  "gravity",
-                "save",       "data",   "events", "image", "csv",      "size",   "scale",
-                "background", "white",  "screen", "lang",  "ru",       "en",     "Qt"};
+                "PNG",    "SVG",  "PDF",  "CSV",     "existing",   "png",    "svg",    "pdf",
+                "ladder", "help", "all",  "version", "length",     "steps",  "tilt",   "step",
+                "fall",   "mu",   "wall", "floor",   "gravity",    "save",   "data",   "events",
+                "image",  "csv",  "size", "scale",   "background", "white",  "screen", "lang",
+                "ru",     "en",   "Qt",   "static",  "mass",       "person", "statics"};
             const QStringList english = LatinWords(texts, allowed);
             QVERIFY2(english.isEmpty(), qPrintable(english.join(u", ") + QStringLiteral("\nin: ") +
                                                    texts.join(u" | ")));

@@ -407,13 +407,13 @@ void TFallWindow::Run(const FallConditions &conditions)
 void TFallWindow::ShowLadder(const FallParameters &parameters)
 {
     FallLabel->setText(
-        tr("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ скольжения о стену %4, о пол %5; "
-           "μ покоя о стену %6, о пол %7; g = %8 м/с²; m = %9 кг, M = %10 кг")
+        tr("L = %1 м, θ₀ = %2°, ступенька в %3 м от низа; μ о стену %4, μ о пол %5, g = %6 "
+           "м/с²; μ покоя о стену %7, о пол %8; m = %9 кг, M = %10 кг")
             .arg(FloatToStr(parameters.length), FloatToStr(parameters.startTilt),
                  FloatToStr(parameters.stepDistance), FloatToStr(parameters.wallFriction),
-                 FloatToStr(parameters.floorFriction), FloatToStr(WallStaticFriction(parameters)),
-                 FloatToStr(FloorStaticFriction(parameters)), FloatToStr(parameters.gravity),
-                 FloatToStr(parameters.ladderMass))
+                 FloatToStr(parameters.floorFriction), FloatToStr(parameters.gravity),
+                 FloatToStr(WallStaticFriction(parameters)),
+                 FloatToStr(FloorStaticFriction(parameters)), FloatToStr(parameters.ladderMass))
             .arg(FloatToStr(parameters.personMass)));
 }
 
