@@ -515,7 +515,13 @@ private slots:
                                           QFileDevice::ReadOwner | QFileDevice::ReadOther));
             QCOMPARE(Contents(run.folder.path()), before);
         } else {
-            // The program itself as an ordinary user, whom the permissions stop.
+            // The program itself as an ordinary user, whom the permissions stop. A copy of it
+            // where that user can run it: the build may lie in a home only its owner enters.
+            QTemporaryDir programFolder;
+            QCOMPARE(chmod(QFile::encodeName(programFolder.path()).constData(), 0755), 0);
+            const QString program = programFolder.filePath(QStringLiteral("ladder"));
+            QVERIFY(QFile::copy(QStringLiteral(LADDER_BINARY), program));
+            QCOMPARE(chmod(QFile::encodeName(program).constData(), 0755), 0);
             QTemporaryDir folder;
             QDir::setCurrent(folder.path());
             setUp();
@@ -525,7 +531,8 @@ private slots:
                 if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
                     _exit(99);
             });
-            ladder.start(QStringLiteral(LADDER_BINARY), options);
+            ladder.start(program, options);
+            QVERIFY2(ladder.waitForStarted(), qPrintable(ladder.errorString()));
             QVERIFY(ladder.waitForFinished(60000));
             QDir::setCurrent(QDir::tempPath());
             QCOMPARE(ladder.exitCode(), 1);
