@@ -7,8 +7,17 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+// Room for a window manager's frame and title bar, before the window has them.
+const QSize UnframedAllowance(16, 48);
+constexpr std::chrono::milliseconds FramingPoll(50);
+constexpr int FramingPolls = 20;
+} // namespace
 
 TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
@@ -44,6 +53,16 @@ void TForm::showEvent(QShowEvent *event)
     shown_ = true;
     FitOuterSize();
     PlaceOnScreen();
+    // Qt learns the frame from the window manager without an event of its own: it is looked for
+    // a few times over the first second.
+    auto *framing = new QTimer(this);
+    framing->setInterval(FramingPoll);
+    connect(framing, &QTimer::timeout, this, [this, framing, polls = 0]() mutable {
+        RefitToFrame();
+        if (++polls >= FramingPolls)
+            framing->deleteLater();
+    });
+    framing->start();
 }
 
 void TForm::SetGrowing(QWidget *control)
@@ -64,10 +83,14 @@ void TForm::resizeEvent(QResizeEvent *event)
 void TForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    // A window manager frames the window after it is shown, and moves it to make room: the size
-    // and the place are fitted again to the frame it got.
+    RefitToFrame();
+}
+
+// A window manager frames the window after it is shown, sometimes after its last move: the size
+// and the place are fitted again to the frame it got, as long as the user has not resized it.
+void TForm::RefitToFrame()
+{
     const QSize frame = frameGeometry().size() - geometry().size();
-    // A size the user has given it meanwhile stays.
     if (shown_ && frame != fittedFrame_ && size() == fittedSize_ && !outerSize_.isEmpty()) {
         FitOuterSize();
         PlaceOnScreen();
@@ -88,7 +111,10 @@ void TForm::FitOuterSize()
     // Fixed-position controls are whole at the form's own size; a screen too small for what
     // the controls need takes the window at its size.
     const QSize needed = layout() ? layout()->totalMinimumSize() : outerSize_ - frame;
-    setMinimumSize(needed.boundedTo(room - frame));
+    // Until the window is framed its frame is not known: a minimum of the whole area would leave
+    // the window manager no room for the frame, so it is kept clear of a frame's room.
+    const QSize frameRoom = frame.isEmpty() ? UnframedAllowance : frame;
+    setMinimumSize(needed.boundedTo(room - frameRoom));
     fittedSize_ = room - frame;
     resize(fittedSize_);
 }

@@ -49,6 +49,7 @@ protected:
 
 private:
     void FitOuterSize();
+    void RefitToFrame();
     void PlaceOnScreen();
 
     QSize outerSize_;
