@@ -1,3 +1,4 @@
+// The user's actions on the ladder window, decoded from bytes, and the checks after each one.
 #include "UserActions.h"
 
 #include "TickCheck.h"

@@ -1,3 +1,5 @@
+// The real fall against closed forms, energy balances and an independent integration: its phases,
+// events, samples, slide and refused inputs.
 #include "app/ModelTexts.h"
 #include "model/RealFall.h"
 

@@ -1,3 +1,5 @@
+// The batch mode: its options parsed and checked, the texts typed into an offscreen window, the
+// click, and the files written together.
 #include "app/BatchMode.h"
 
 #include "app/FallCsv.h"

@@ -1,3 +1,4 @@
+// The real fall's samples and events written as CSV, and the events' names in those files.
 #include "app/FallCsv.h"
 
 #include "core/CsvWriter.h"

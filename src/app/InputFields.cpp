@@ -1,3 +1,4 @@
+// The input fields' table and what is made from it: the layout, the corrections, the read-in.
 #include "app/InputFields.h"
 
 #include "app/Unit1.h"

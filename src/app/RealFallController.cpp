@@ -1,3 +1,4 @@
+// The real fall on the main window: its toggles, its path and separation on the chart, its window.
 #include "app/RealFallController.h"
 
 #include "app/FallPlot.h"

@@ -1,3 +1,5 @@
+// A click of «Моделировать» after the read-in: repeated clicks dropped, the sweep on the cores, its
+// points adopted, its error.
 #include "app/SweepController.h"
 
 #include "app/ModelTexts.h"

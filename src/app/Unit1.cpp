@@ -1,3 +1,4 @@
+// The ladder window: its controls laid out, its handlers handed on, the model's fields.
 #include "app/Unit1.h"
 
 #include "app/InputFields.h"

@@ -1,3 +1,4 @@
+// Jobs run by helper threads and the calling thread together; their failures thrown once all end.
 #include "core/SharedWork.h"
 
 #include <algorithm>

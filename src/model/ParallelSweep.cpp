@@ -1,3 +1,4 @@
+// The sweep in chunks on several cores, each queued as soon as its starting angle is counted.
 #include "model/ParallelSweep.h"
 
 #include "core/SharedWork.h"

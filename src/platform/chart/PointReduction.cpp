@@ -1,3 +1,4 @@
+// The points that light the plot's pixels, found in slices of pixel columns on every core.
 #include "platform/chart/PointReduction.h"
 
 #include "core/SharedWork.h"
