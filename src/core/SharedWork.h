@@ -36,9 +36,6 @@ public:
     // threw is thrown here once every job is done. No job may be posted after.
     void Finish(const std::function<void()> &progress);
 
-    // How many helpers started.
-    int Helpers() const { return static_cast<int>(threads_.size()); }
-
     // What starts a helper: std::jthread's constructor, which throws std::system_error when the
     // system cannot start a thread. Tests put in one that refuses; an empty one puts it back.
     using Starter = std::function<std::jthread(std::function<void()> body)>;
