@@ -23,8 +23,12 @@ Extended TenDigits(Extended value)
     char text[64];
     const auto printed =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9);
+    if (printed.ec != std::errc())
+        return value;
     Extended rounded = value;
-    std::from_chars(text, printed.ptr, rounded, std::chars_format::scientific);
+    if (std::from_chars(text, printed.ptr, rounded, std::chars_format::scientific).ec !=
+        std::errc())
+        return value;
     return rounded;
 }
 
