@@ -13,6 +13,8 @@
 #include "views/FallView.h"
 #include "views/LadderDrawing.h"
 
+#include <QCoreApplication>
+
 #include <charconv>
 #include <vector>
 
@@ -132,12 +134,13 @@ void SweepController::CurveTilts(const std::function<void(long double tilt)> &ea
 {
     // The series holds the sweep's first points: all of them, or those before an overflow.
     int index = 0;
-    model::TiltsInAscendingX(
-        curveLadder_, curveSweep_, series_.Count(), [&](Extended tilt, double x) {
-            if (x != series_.XValue(index++))
-                throw EError(QStringLiteral("The tilts do not match the curve"));
-            each(tilt);
-        });
+    model::TiltsInAscendingX(curveLadder_, curveSweep_, series_.Count(),
+                             [&](Extended tilt, double x) {
+                                 if (x != series_.XValue(index++))
+                                     throw EError(QCoreApplication::translate(
+                                         "SweepController", "Наклоны не совпадают с кривой"));
+                                 each(tilt);
+                             });
 }
 
 TChartReadout SweepController::LadderAt(QPointF point) const
