@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 using Correction = FieldCorrection;
@@ -84,12 +85,11 @@ std::span<const InputField> InputFields()
 
 std::span<const InputField *const> TypedFields()
 {
-    static const auto typed = [] {
-        std::array<const InputField *, Fields.size() - 1> fields{};
-        std::size_t count = 0;
+    static const std::vector<const InputField *> typed = [] {
+        std::vector<const InputField *> fields;
         for (const InputField &field : Fields) {
             if (field.Typed())
-                fields[count++] = &field;
+                fields.push_back(&field);
         }
         return fields;
     }();
