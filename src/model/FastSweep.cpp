@@ -1,3 +1,5 @@
+// The fast sweep: the block of tilts in 80 bits, the kernel of plain doubles, the choice of the
+// kernel the CPU runs, and the factors split into double-doubles.
 #include "model/FastSweep.h"
 
 #include "model/FastSweepKernels.h"
