@@ -638,6 +638,70 @@ private slots:
     }
 
     // A refused condition leaves the last good fall everywhere it is shown, and its conditions.
+    // The person's climb, typed into the window's fields: how high, in words, and the graph of
+    // the floor friction needed on each step against the floor's static μ. The start-up ladder
+    // (2 m, 10 steps, 30°) against a smooth wall needs tan 30°·(5 + 80·k/10)/90 with 80 kg on
+    // step k; a static μ below the kinetic is the error box, the last good climb kept.
+    void climbSaysHowHighOneCanClimb_data()
+    {
+        QTest::addColumn<QString>("kinetic");
+        QTest::addColumn<QString>("holding");
+        QTest::addColumn<int>("highest"); // -1: none; -2: refused
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a step") << "0.2"
+                                << "0.3" << 5 << "Можно подняться до ступеньки 5 из 10 (1 м)";
+        QTest::newRow("the top") << "0.2"
+                                 << "0.6" << 10
+                                 << "Можно подняться до верха, ступеньки 10 из 10 (2 м)";
+        QTest::newRow("none") << "0.01"
+                              << "0.02" << -1 << "Подняться нельзя";
+        QTest::newRow("as the kinetic") << "0.3"
+                                        << "" << 5 << "Можно подняться до ступеньки 5 из 10";
+        QTest::newRow("below the kinetic") << "0.3"
+                                           << "0.2" << -2
+                                           << "Коэффициент трения покоя о пол 0.2 не может быть "
+                                              "меньше коэффициента скольжения 0.3";
+    }
+    void climbSaysHowHighOneCanClimb()
+    {
+        QFETCH(QString, kinetic);
+        QFETCH(QString, holding);
+        QFETCH(int, highest);
+        QFETCH(QString, said);
+        FallShownForm form;
+        TFallWindow &window = form.Window();
+        form.Retype(window.PersonMassEdit, QStringLiteral("80"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        const QString before = window.ClimbLabel->text();
+        form.Retype(window.FloorFrictionEdit, kinetic);
+        form.Retype(window.FloorStaticFrictionEdit, holding);
+        Calculate(window);
+        if (highest == -2) {
+            const QStringList errors = form.TakeErrors();
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.front().startsWith(said), qPrintable(errors.front()));
+            QCOMPARE(window.ClimbLabel->text(), before);
+            return;
+        }
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QVERIFY2(window.ClimbLabel->text().startsWith(said), qPrintable(window.ClimbLabel->text()));
+        const double limit = (holding.isEmpty() ? kinetic : holding).toDouble();
+        const double tan30 = std::tan(M_PI / 6);
+        TLineSeries &steps = *window.ClimbChart->Series(2);
+        QCOMPARE(steps.Count(), 11);
+        for (int k = 0; k <= 10; ++k) {
+            const double needed = tan30 * (5 + 8.0 * k) / 90;
+            QCOMPARE(steps.XValue(k), 0.2 * k);
+            QVERIFY(std::fabs(steps.YValue(k) - needed) < 1e-15);
+            QCOMPARE(k <= highest, needed <= limit);
+        }
+        TLineSeries &line = *window.ClimbChart->Series(1);
+        QCOMPARE(line.Count(), 2);
+        QCOMPARE(line.YValue(0), limit);
+        QCOMPARE(line.YValue(1), limit);
+    }
+
     void badConditionsKeepTheLastGoodFall_data()
     {
         QTest::addColumn<int>("field"); // 0 wall, 1 floor, 2 gravity

@@ -27,6 +27,8 @@ constexpr int Gap = 8;
 // The least a graph keeps when the window is made small: its axes and a few ticks.
 const QSize SmallestGraph(150, 110);
 constexpr int GraphMargin = 6;
+// The event, the top's time, tilt, place and speed, then the person's place and speed.
+constexpr int EventColumns = 9;
 
 // What the window's fields set: the user mends these there, told by the error box.
 bool IsCondition(model::RefusalKind kind)
@@ -75,7 +77,7 @@ template <class Control> Control *PlaceIn(QWidget *panel, const char *name, cons
 
 TLabel *FieldLabel(QWidget *form, const char *name, int top, const QString &caption)
 {
-    auto *label = PlaceIn<TLabel>(form, name, {16, top, 0, 0});
+    auto *label = PlaceIn<TLabel>(form, name, {14, top, 0, 0});
     label->SetCaption(caption);
     label->SetColor(clYellow);
     return label;
@@ -83,7 +85,7 @@ TLabel *FieldLabel(QWidget *form, const char *name, int top, const QString &capt
 
 TEdit *FieldEdit(QWidget *form, const char *name, int top, TLabel *label, Extended value)
 {
-    auto *edit = PlaceIn<TEdit>(form, name, {128, top, 64, 21});
+    auto *edit = PlaceIn<TEdit>(form, name, {130, top, 62, 21});
     edit->setText(FloatToStr(value));
     label->setBuddy(edit);
     edit->setAccessibleName(label->Caption());
@@ -93,7 +95,7 @@ TEdit *FieldEdit(QWidget *form, const char *name, int top, TLabel *label, Extend
 // A friction field, in the column of its kind and the row of its contact.
 TEdit *FrictionEdit(QWidget *form, const char *name, int left, int top, const QString &accessible)
 {
-    auto *edit = PlaceIn<TEdit>(form, name, {left, top, 56, 21});
+    auto *edit = PlaceIn<TEdit>(form, name, {left, top, left < 100 ? 56 : 62, 21});
     edit->setAccessibleName(accessible);
     return edit;
 }
@@ -162,9 +164,9 @@ void TFallWindow::BuildLayout()
     heading->setFont(Bold(formFont));
     heading->SetCaption(tr("Трение, тяжесть, массы"));
     StaticFrictionLabel = FieldLabel(fields, "StaticFrictionLabel", 40, tr("μ покоя"));
-    StaticFrictionLabel->move(72, 40);
+    StaticFrictionLabel->move(66, 40);
     KineticFrictionLabel = FieldLabel(fields, "KineticFrictionLabel", 40, tr("μ скольжения"));
-    KineticFrictionLabel->move(134, 40);
+    KineticFrictionLabel->move(126, 40);
     WallFrictionLabel = FieldLabel(fields, "WallFrictionLabel", 62, tr("о стену"));
     FloorFrictionLabel = FieldLabel(fields, "FloorFrictionLabel", 90, tr("о пол"));
     GravityLabel = FieldLabel(fields, "GravityLabel", 122, QStringLiteral("g, м/с²"));
@@ -172,15 +174,15 @@ void TFallWindow::BuildLayout()
     PersonMassLabel = FieldLabel(fields, "PersonMassLabel", 178, tr("Масса человека, кг"));
     const FallConditions start;
     WallStaticFrictionEdit =
-        FrictionEdit(fields, "WallStaticFrictionEdit", 72, 58, tr("μ покоя о стену"));
+        FrictionEdit(fields, "WallStaticFrictionEdit", 66, 58, tr("μ покоя о стену"));
     WallFrictionEdit =
-        FrictionEdit(fields, "WallFrictionEdit", 136, 58, tr("μ скольжения о стену"));
+        FrictionEdit(fields, "WallFrictionEdit", 130, 58, tr("μ скольжения о стену"));
     WallFrictionEdit->setText(FloatToStr(start.wallFriction));
     WallFrictionLabel->setBuddy(WallStaticFrictionEdit);
     FloorStaticFrictionEdit =
-        FrictionEdit(fields, "FloorStaticFrictionEdit", 72, 86, tr("μ покоя о пол"));
+        FrictionEdit(fields, "FloorStaticFrictionEdit", 66, 86, tr("μ покоя о пол"));
     FloorFrictionEdit =
-        FrictionEdit(fields, "FloorFrictionEdit", 136, 86, tr("μ скольжения о пол"));
+        FrictionEdit(fields, "FloorFrictionEdit", 130, 86, tr("μ скольжения о пол"));
     FloorFrictionEdit->setText(FloatToStr(start.floorFriction));
     FloorFrictionLabel->setBuddy(FloorStaticFrictionEdit);
     for (TEdit *edit : {WallStaticFrictionEdit, FloorStaticFrictionEdit}) {
@@ -197,6 +199,7 @@ void TFallWindow::BuildLayout()
     EndLabel = TextLabel(panel, "EndLabel");
     EndLabel->setFont(Bold(formFont));
     ClimbLabel = TextLabel(panel, "ClimbLabel");
+    BuildClimbChart(panel, PanelWidth - Gap, GraphMargin);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, Gap);
     panelColumn->setSpacing(Gap);
@@ -204,6 +207,7 @@ void TFallWindow::BuildLayout()
     panelColumn->addWidget(FallLabel);
     panelColumn->addWidget(EndLabel);
     panelColumn->addWidget(ClimbLabel);
+    panelColumn->addWidget(ClimbChart, 0, Qt::AlignHCenter);
     panelColumn->addStretch();
 
     graphs_.push_back(MakeGraph("TiltChart", tr("Наклон от вертикали"), tr("θ, °"),
@@ -235,13 +239,14 @@ void TFallWindow::BuildLayout()
     tableHeading->setFont(Bold(formFont));
     EventTable = Place<QTableWidget>("EventTable", {});
     EventTable->setMinimumSize(SmallestGraph);
-    EventTable->setColumnCount(6);
+    EventTable->setColumnCount(EventColumns);
     EventTable->setHorizontalHeaderLabels({QStringLiteral("Событие"), QStringLiteral("t, с"),
                                            tr("θ, °"), QStringLiteral("x, м"),
-                                           QStringLiteral("y, м"), QStringLiteral("v, м/с")});
+                                           QStringLiteral("y, м"), QStringLiteral("v, м/с"),
+                                           tr("x чел., м"), tr("y чел., м"), tr("v чел., м/с")});
     EventTable->verticalHeader()->hide();
     EventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A pixel smaller than the form's, so that six columns fit the cell.
+    // A pixel smaller than the form's, so that the columns fit the cell.
     EventTable->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 10));
     // Every column as wide as its widest text, none cut short: a narrow window scrolls the table.
     EventTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -417,40 +422,6 @@ void TFallWindow::ShowLadder(const FallParameters &parameters)
             .arg(FloatToStr(parameters.personMass)));
 }
 
-void TFallWindow::ShowClimb(const FallParameters &parameters)
-{
-    const FallLadder ladder = OnLadder ? OnLadder() : FallLadder{};
-    climb_.reset();
-    try {
-        climb_ = ClimbStatics(parameters, ladder.stepCount);
-    } catch (const model::Refused &refused) {
-        ClimbLabel->setText(
-            tr("Высота подъёма не рассчитана: %1.").arg(ModelTexts::Refusal(refused.Reason())));
-        return;
-    }
-    const Climb &climb = *climb_;
-    const auto metres = [](Extended value) { return FloatToStrDigits(value, 3); };
-    const int count = ladder.stepCount;
-    if (climb.highest == count) {
-        ClimbLabel->setText(tr("Можно подняться до верха, ступеньки %1 из %1 (%2 м)")
-                                .arg(count)
-                                .arg(metres(parameters.length)));
-    } else if (climb.highest >= 0) {
-        const ClimbStep &step = climb.steps[climb.highest];
-        ClimbLabel->setText(
-            tr("Можно подняться до ступеньки %1 из %2 (%3 м); выше нужно μ "
-               "покоя о пол %4")
-                .arg(step.step)
-                .arg(count)
-                .arg(metres(step.position), metres(climb.steps[climb.highest + 1].needed)));
-    } else {
-        ClimbLabel->setText(tr("Подняться нельзя: лестница скользит и с человеком у самого "
-                               "низа (нужно μ покоя о пол %1, а есть %2)")
-                                .arg(metres(climb.steps.front().needed),
-                                     FloatToStr(FloorStaticFriction(parameters))));
-    }
-}
-
 void TFallWindow::Show(const FallParameters &parameters)
 {
     const FallResult &fall = *fall_;
@@ -497,11 +468,17 @@ void TFallWindow::ShowEvents(const FallResult &fall, Extended length)
         const auto position = [length](double value) {
             return std::fabs(value) < 1e-9 * length ? 0 : value;
         };
-        const double values[] = {event.t, event.tilt, position(event.topX), position(event.topY),
-                                 event.topSpeed};
+        const double values[] = {event.t,
+                                 event.tilt,
+                                 position(event.topX),
+                                 position(event.topY),
+                                 event.topSpeed,
+                                 position(event.stepX),
+                                 position(event.stepY),
+                                 event.stepSpeed};
         const QString name = ModelTexts::Event(event.kind);
         EventTable->setItem(row, 0, Cell(name, name, false));
-        for (int column = 1; column < 6; ++column) {
+        for (int column = 1; column < EventColumns; ++column) {
             const double value = values[column - 1];
             EventTable->setItem(row, column, Cell(Figure(value), FloatToStr(value), true));
         }

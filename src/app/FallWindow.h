@@ -74,8 +74,10 @@ public:
     TLabel *FallLabel;
     // How the fall ends, in words.
     TLabel *EndLabel;
-    // How high the person can climb before the ladder slips, in words.
+    // How high the person can climb before the ladder slips, in words, and the floor's static
+    // friction needed against the person's place along the ladder, the floor's own across it.
     TLabel *ClimbLabel;
+    TChart *ClimbChart;
     QTableWidget *EventTable;
 
     TChart *TiltChart;
@@ -122,6 +124,7 @@ private:
     void ShowRefusal(const FallParameters &parameters, const QString &reason);
     void ShowLadder(const FallParameters &parameters);
     void ShowEvents(const FallResult &fall, Extended length);
+    void BuildClimbChart(QWidget *panel, int width, int margin);
     void ShowClimb(const FallParameters &parameters);
 
     struct Curve
@@ -144,6 +147,9 @@ private:
     std::optional<FallResult> fall_;
     std::vector<FallSample> rows_;
     std::optional<Climb> climb_;
+    TLineSeries *climbNeeded_;
+    TPointSeries *climbSteps_;
+    TLineSeries *climbLimit_;
     // What the window shows a fall or a refusal of.
     std::optional<FallParameters> shownFor_;
     QString refusal_;
