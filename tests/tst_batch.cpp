@@ -541,6 +541,30 @@ private slots:
         }
     }
 
+    // An earlier file that cannot take its name back (here a folder has taken it) is not lost:
+    // it stays under the name it was kept by, which the message gives.
+    void anEarlierFileThatCannotGoBackIsNamed()
+    {
+        SafeFileSet::SetCommitHook([](const QString &path) {
+            if (path != u"b.svg")
+                return;
+            QFile::remove(QStringLiteral("a.csv"));
+            QDir().mkpath(QStringLiteral("a.csv/in"));
+            QDir().mkpath(QStringLiteral("b.svg/in"));
+        });
+        const ScratchRun run({"--save-data", "a.csv", "--save-image", "b.svg"},
+                             [] { WriteFile(QStringLiteral("a.csv"), "earlier a\n"); });
+        SafeFileSet::SetCommitHook({});
+        QCOMPARE(run.outcome.status, 1);
+        const QStringList kept =
+            QDir().entryList({QStringLiteral(".a.csv.*")}, QDir::Hidden | QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), QByteArray("earlier a\n"));
+        QVERIFY2(run.outcome.err.contains(QStringLiteral("сохранён как «") +
+                                          QDir().absoluteFilePath(kept.first()) + u'»'),
+                 qPrintable(run.outcome.err));
+    }
+
     // A fault of the device while a file is written: past a file-size limit (the program run
     // with RLIMIT_FSIZE) or a device of a fixed room (ENOSPC), halfway or at the last byte. The
     // earlier file stays byte for byte, nothing is left beside it, status 1 and one line on

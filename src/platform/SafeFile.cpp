@@ -294,21 +294,34 @@ void SafeFileSet::Commit()
         backups.back() = backup;
     }
     size_t committed = 0;
+    // Those that took their names give them back. An earlier file that cannot go back to its
+    // name stays where it was kept, and the message says where: nothing the user had is lost
+    // without a word.
+    const auto giveBack = [&] {
+        QStringList kept;
+        for (size_t i = 0; i < committed; ++i) {
+            const QByteArray target = QFile::encodeName(targets[i]);
+            if (backups[i].isEmpty())
+                ::unlink(target.constData());
+            else if (::rename(QFile::encodeName(backups[i]).constData(), target.constData()) != 0)
+                kept << tr("прежний файл «%1» сохранён как «%2»").arg(targets[i], backups[i]);
+        }
+        dropBackups(committed);
+        return kept;
+    };
     try {
         for (; committed < files_.size(); ++committed) {
             if (commitHook)
                 commitHook(files_[committed]->path_);
             files_[committed]->Commit();
         }
+    } catch (const EError &failure) {
+        const QStringList kept = giveBack();
+        if (kept.isEmpty())
+            throw;
+        throw EError(failure.Message() + QStringLiteral("; ") + kept.join(QStringLiteral("; ")));
     } catch (...) {
-        for (size_t i = 0; i < committed; ++i) {
-            const QByteArray target = QFile::encodeName(targets[i]);
-            if (backups[i].isEmpty())
-                ::unlink(target.constData());
-            else
-                ::rename(QFile::encodeName(backups[i]).constData(), target.constData());
-        }
-        dropBackups(committed);
+        giveBack();
         throw;
     }
     dropBackups(0);
