@@ -184,6 +184,9 @@ private slots:
         QTest::newRow("scale of a vector image")
             << QStringList{"--scale", "2"} + both << 1 << "--scale: только для изображения PNG."
             << QStringList{} << 0;
+        QTest::newRow("picture's option without a picture")
+            << QStringList{"--background", "white", "--save-data", "d.csv"} << 1
+            << "--background: только с --save-image." << QStringList{} << 0;
         QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 1
                                         << "Unknown option 'colour'." << QStringList{} << 0;
         QTest::newRow("missing value")

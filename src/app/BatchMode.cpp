@@ -232,11 +232,19 @@ public:
         }
         return Reported(err, [&] {
             CheckInputs();
-            for (const QCommandLineOption *option : {&size_, &scale_, &background_}) {
-                if (parser_.isSet(*option))
-                    throw EError(tr("--%1: только с --save-image").arg(option->names().front()));
-            }
+            CheckPictureOptions();
         });
+    }
+
+    // The picture's options want a picture to make.
+    void CheckPictureOptions() const
+    {
+        if (parser_.isSet(saveImage_))
+            return;
+        for (const QCommandLineOption *option : {&size_, &scale_, &background_}) {
+            if (parser_.isSet(*option))
+                throw EError(tr("--%1: только с --save-image").arg(option->names().front()));
+        }
     }
 
     // The options taken into the shown window, as a user would type and click: a refusal is the
@@ -341,6 +349,7 @@ private:
     void Write()
     {
         CheckInputs();
+        CheckPictureOptions();
         // Everything about the files is checked before the sweep, which may take seconds.
         const std::vector<const QCommandLineOption *> outputs = Outputs();
         const QString imagePath = parser_.value(saveImage_);
