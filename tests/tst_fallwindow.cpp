@@ -321,6 +321,33 @@ private slots:
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 
+    // With a person of some mass the animation draws them on the tracked step, frame by frame;
+    // without, nobody.
+    void animationDrawsThePersonOnTheStep()
+    {
+        FormFixture form;
+        form->Fall->SetClock(std::make_unique<ManualClock>());
+        form.ClickSimulate();
+        TurnRealFall(form);
+        TFallWindow &window = OpenFallWindow(form);
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
+        QVERIFY(form->Fall->FrameFigure().people.isEmpty());
+        form.Retype(window.PersonMassEdit, QStringLiteral("80"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        QApplication::setActiveWindow(&*form);
+        QChartView *view = ChartInspector(*form->Chart1).View();
+        for (int i = 0; i < 30; ++i) {
+            const LadderFigure figure = form->Fall->FrameFigure();
+            QCOMPARE(figure.people.size(), 1);
+            QCOMPARE(figure.people.front(), figure.markers.front());
+            QTest::keyClick(view, Qt::Key_Right);
+        }
+        form.Retype(window.PersonMassEdit, QStringLiteral("0"));
+        Calculate(window);
+        QVERIFY(form->Fall->FrameFigure().people.isEmpty());
+    }
+
     // On a rough floor the animation follows the ladder's slide after the impact to its rest:
     // the last frame lies flat where the slide ends. From 30° with a floor's μ of 0.1 it rests
     // at 3.3310838 √(L/g), its top 0.17077817 L off the wall (tests/real_fall_oracle.py).

@@ -89,7 +89,8 @@ Extended FloorStaticFriction(const FallParameters &p)
 FallResult::FallResult(const FallParameters &p)
     : length_(p.length), step_(p.stepDistance), timeScale_(std::sqrt(p.length / p.gravity)),
       centre_(BodyOf(p).centre), inertia_(BodyOf(p).inertia),
-      startEnergy_(centre_ * Cos(p.startTilt * Pi / 180)), interval_(StartInterval(p, timeScale_))
+      startEnergy_(centre_ * Cos(p.startTilt * Pi / 180)), interval_(StartInterval(p, timeScale_)),
+      hasPerson_(p.personMass > 0)
 {
 }
 

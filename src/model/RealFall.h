@@ -105,6 +105,8 @@ public:
     double SampleInterval() const { return double(interval_ * timeScale_); }
     // Lying flat after the impact, its speed along the floor at once, m/s; 0 if none.
     double SlideSpeed() const { return double(std::fabs(slideRate_) * length_ / timeScale_); }
+    // A person of some mass stands on the tracked step.
+    bool HasPerson() const { return hasPerson_; }
 
 private:
     friend class FallRun;
@@ -151,6 +153,7 @@ private:
     Extended startEnergy_; // in (m + M)·g·L
     Extended interval_;    // in √(L/g)
     Extended slideRate_ = 0;
+    bool hasPerson_ = false;
     std::vector<State> states_;
     std::vector<FallEvent> events_;
     FallEnd end_ = FallEnd::Flat;

@@ -106,8 +106,11 @@ LadderFigure FallView::FrameFigure() const
 {
     if (realFall_ && realFall_->Count() > 0) {
         const int frame = animation_.Frame();
-        return LadderFigureAt(run_.ladder, run_.stepCount, realFall_->TiltRadians(frame),
-                              realFall_->TopX(frame));
+        LadderFigure figure = LadderFigureAt(run_.ladder, run_.stepCount,
+                                             realFall_->TiltRadians(frame), realFall_->TopX(frame));
+        if (realFall_->Person())
+            figure.people << realFall_->Step(frame);
+        return figure;
     }
     return LadderFigureAt(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
 }

@@ -67,6 +67,22 @@ QPointF ToQPoint(model::Point point)
 {
     return {static_cast<double>(point.x), static_cast<double>(point.y)};
 }
+
+// A person standing upright with the feet at `feet`, in the chart's pixels whatever the scale:
+// legs, body, arms and head, PersonHeight tall.
+void PaintPerson(QPainter &painter, QPointF feet)
+{
+    constexpr double PersonHeight = 26;
+    const double unit = PersonHeight / 8;
+    const QPointF hips = feet - QPointF(0, 3.5 * unit);
+    const QPointF shoulders = feet - QPointF(0, 6 * unit);
+    painter.drawLine(feet + QPointF(-unit, 0), hips);
+    painter.drawLine(feet + QPointF(unit, 0), hips);
+    painter.drawLine(hips, shoulders);
+    painter.drawLine(shoulders + QPointF(-1.5 * unit, 1.5 * unit),
+                     shoulders + QPointF(1.5 * unit, 1.5 * unit));
+    painter.drawEllipse(shoulders - QPointF(0, unit), unit, unit);
+}
 } // namespace
 
 LadderFigure LadderFigureAt(const model::Ladder &ladder, int32_t stepCount, Extended radians,
@@ -119,6 +135,11 @@ void PaintLadderFigure(QPainter &painter, const LadderFigure &figure,
         if (IsFinite(at) && plot.contains(at))
             painter.drawRect(
                 QRectF(at.x() - MarkerHalf, at.y() - MarkerHalf, 2 * MarkerHalf, 2 * MarkerHalf));
+    }
+    for (const QPointF &person : figure.people) {
+        const QPointF feet = toScene(person);
+        if (IsFinite(feet))
+            PaintPerson(painter, feet);
     }
     painter.restore();
 }

@@ -31,6 +31,8 @@ struct LadderFigure
     QList<QLineF> segments;
     QList<QPointF> markers;
     QList<QPointF> rungs;
+    // Where a person stands: a simple upright figure, its feet there.
+    QList<QPointF> people;
 };
 
 // The ladder at the tilt r as the readout and the animation draw it: the ladder from its foot to

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
-RealFallFrames::RealFallFrames(std::span<const FallSample> rows)
+RealFallFrames::RealFallFrames(std::span<const FallSample> rows, bool person) : person_(person)
 {
     frames_.reserve(rows.size());
     for (const FallSample &row : rows) {

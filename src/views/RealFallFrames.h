@@ -14,7 +14,9 @@
 class RealFallFrames : public FallFrames
 {
 public:
-    explicit RealFallFrames(std::span<const FallSample> rows);
+    // `person`: someone stands on the tracked step, whom the animation draws there.
+    explicit RealFallFrames(std::span<const FallSample> rows, bool person = false);
+    bool Person() const { return person_; }
 
     int Count() const override { return static_cast<int>(frames_.size()); }
     double Time(int frame) const override { return frames_[frame].t; }
@@ -39,4 +41,5 @@ private:
     };
     std::vector<Frame> frames_;
     double farthestFoot_ = 0;
+    bool person_ = false;
 };
