@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -877,6 +878,61 @@ private slots:
         const Outcome version = Run({"--version"});
         QCOMPARE(version.status, 0);
         QVERIFY(version.out.endsWith(QStringLiteral(" 1.0\n")));
+    }
+
+    // The program itself under a C locale speaks Russian unless told --lang en, and then no
+    // Russian at all; the design's messages read the same either way.
+    void speaksOneLanguage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("english");
+        const QStringList fall{"--fall", "--gravity", "0", "--save-data", "fall.csv"};
+        const QStringList notANumber{"--length", "abc", "--save-data", "points.csv"};
+        QTest::newRow("ru, help") << QStringList{"--help"} << "Использование:" << false;
+        QTest::newRow("ru, the fall's refusal")
+            << fall << "Ускорение свободного падения должно быть больше 0." << false;
+        QTest::newRow("ru, an extra argument") << QStringList{"extra", "--save-data", "points.csv"}
+                                               << "Лишний аргумент «extra»." << false;
+        QTest::newRow("ru, not a number")
+            << notANumber << "'abc' is not a valid floating point value." << false;
+        QTest::newRow("en, help") << QStringList{"--lang", "en", "--help"} << "Usage:" << true;
+        QTest::newRow("en, the fall's refusal")
+            << QStringList{"--lang", "en"} + fall << "The gravity must be greater than 0." << true;
+        QTest::newRow("en, an extra argument")
+            << QStringList{"--lang=en", "extra", "--save-data", "points.csv"}
+            << "Unexpected argument “extra”." << true;
+        QTest::newRow("en, not a number") << QStringList{"--lang", "en"} + notANumber
+                                          << "'abc' is not a valid floating point value." << true;
+        QTest::newRow("an unknown language")
+            << QStringList{"--lang", "de", "--save-data", "points.csv"}
+            << "--lang: «de» не ru и не en." << false;
+    }
+    void speaksOneLanguage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, expected);
+        QFETCH(bool, english);
+        QTemporaryDir folder;
+        QProcess ladder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        ladder.setProcessEnvironment(environment);
+        ladder.setWorkingDirectory(folder.path());
+        ladder.start(QStringLiteral(LADDER_BINARY), options);
+        QVERIFY(ladder.waitForFinished(30000));
+        const QString said = QString::fromUtf8(ladder.readAllStandardOutput()) +
+                             QString::fromUtf8(ladder.readAllStandardError());
+        QVERIFY2(said.contains(expected), qPrintable(said));
+        if (english) {
+            static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+            QVERIFY2(!said.contains(cyrillic), qPrintable(said));
+        } else {
+            for (const char *word : {"Usage:", "Options:", "Displays", "must"})
+                QVERIFY2(!said.contains(QLatin1String(word)), qPrintable(said));
+        }
     }
 
     // The program itself, from a shell without a display.

@@ -971,7 +971,7 @@ private slots:
             textsOf(*menu),
             (QStringList{"Копировать изображение", "Копировать данные", "Сохранить изображение…",
                          "Сохранить данные…", "Печать…", "Предварительный просмотр…",
-                         "Фон как на экране", "—", "Вид", "—", "Сбросить масштаб"}));
+                         "Фон как на экране", "—", "Вид", "—", "Сбросить масштаб", "—", "Язык"}));
         const QMenu *view = menu->actions()[8]->menu();
         QVERIFY(view);
         QCOMPARE(textsOf(*view),
@@ -979,6 +979,10 @@ private slots:
                               "Уравнение", "Сравнивать с прежними", "Реальное падение",
                               "Падение во времени", "—", "Пуск / пауза", "Шаг назад", "Шаг вперёд",
                               "В начало", "В конец", "Быстрее", "Медленнее"}));
+        const QMenu *language = menu->actions().back()->menu();
+        QVERIFY(language);
+        QCOMPARE(textsOf(*language), (QStringList{"Русский", "English"}));
+        QVERIFY(language->actions().front()->isChecked());
     }
 
     // Every point as "x<Tab>y", in the series' order, reading back to the same doubles.

@@ -186,6 +186,7 @@ private slots:
         QTest::addColumn<QString>("dialog");
         for (const char *dialog : {"save", "overwrite", "print", "preview", "help"}) {
             QTest::addRow("ru, %s", dialog) << Language::Russian << QString::fromLatin1(dialog);
+            QTest::addRow("en, %s", dialog) << Language::English << QString::fromLatin1(dialog);
         }
     }
     void qtDialogsSpeakTheInterfacesLanguage()

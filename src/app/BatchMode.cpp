@@ -67,9 +67,9 @@ std::vector<FieldOption> FieldOptions()
     std::vector<FieldOption> options;
     for (const InputField *field : TypedFields()) {
         if (field->option)
-            options.push_back(
-                {{QLatin1String(field->option), OptionHelp(*field), QStringLiteral("ТЕКСТ")},
-                 field->edit});
+            options.push_back({{QLatin1String(field->option), OptionHelp(*field),
+                                QCoreApplication::translate("Batch", "ТЕКСТ")},
+                               field->edit});
     }
     return options;
 }
@@ -81,7 +81,9 @@ QSize ParseSize(const QString &text)
     const QSize size =
         match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
     if (size.width() < 1 || size.height() < 1)
-        throw EError(QStringLiteral("--size: «%1» не размер ШИРИНАxВЫСОТА в пикселях").arg(text));
+        throw EError(
+            QCoreApplication::translate("Batch", "--size: «%1» не размер ШИРИНАxВЫСОТА в пикселях")
+                .arg(text));
     return size;
 }
 
@@ -90,7 +92,9 @@ int ParseScale(const QString &text)
     bool ok = false;
     const int scale = text.toInt(&ok);
     if (!ok || scale < 1 || scale > MaxScale)
-        throw EError(QStringLiteral("--scale: «%1» не целое от 1 до %2").arg(text).arg(MaxScale));
+        throw EError(QCoreApplication::translate("Batch", "--scale: «%1» не целое от 1 до %2")
+                         .arg(text)
+                         .arg(MaxScale));
     return scale;
 }
 
@@ -111,60 +115,53 @@ class Batch
 public:
     Batch()
         : fields_(FieldOptions()),
-          fallFields_{
-              {{QStringLiteral("mu-wall"),
-                QStringLiteral("С --fall: коэффициент трения о стену (по умолчанию 0)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::WallFrictionEdit},
-              {{QStringLiteral("mu-floor"),
-                QStringLiteral("С --fall: коэффициент трения о пол (по умолчанию 0)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::FloorFrictionEdit},
-              {{QStringLiteral("gravity"),
-                QStringLiteral("С --fall: ускорение свободного падения, м/с² (по "
-                               "умолчанию 9.81)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::GravityEdit},
-              {{QStringLiteral("mu-wall-static"),
-                tr("С --fall: коэффициент трения покоя о стену, не меньше --mu-wall (по "
-                   "умолчанию равен ему)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::WallStaticFrictionEdit},
-              {{QStringLiteral("mu-floor-static"),
-                tr("С --fall: коэффициент трения покоя о пол, не меньше --mu-floor (по "
-                   "умолчанию равен ему)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::FloorStaticFrictionEdit},
-              {{QStringLiteral("ladder-mass"),
-                tr("С --fall: масса лестницы, кг (по умолчанию 10)."), QStringLiteral("ТЕКСТ")},
-               &TFallWindow::LadderMassEdit},
-              {{QStringLiteral("person-mass"),
-                tr("С --fall: масса человека на отслеживаемой ступеньке, кг (по "
-                   "умолчанию 0)."),
-                QStringLiteral("ТЕКСТ")},
-               &TFallWindow::PersonMassEdit}},
+          fallFields_{{{QStringLiteral("mu-wall"),
+                        tr("С --fall: коэффициент трения о стену (по умолчанию 0)."), tr("ТЕКСТ")},
+                       &TFallWindow::WallFrictionEdit},
+                      {{QStringLiteral("mu-floor"),
+                        tr("С --fall: коэффициент трения о пол (по умолчанию 0)."), tr("ТЕКСТ")},
+                       &TFallWindow::FloorFrictionEdit},
+                      {{QStringLiteral("gravity"),
+                        tr("С --fall: ускорение свободного падения, м/с² (по "
+                           "умолчанию 9.81)."),
+                        tr("ТЕКСТ")},
+                       &TFallWindow::GravityEdit},
+                      {{QStringLiteral("mu-wall-static"),
+                        tr("С --fall: коэффициент трения покоя о стену, не меньше --mu-wall (по "
+                           "умолчанию равен ему)."),
+                        tr("ТЕКСТ")},
+                       &TFallWindow::WallStaticFrictionEdit},
+                      {{QStringLiteral("mu-floor-static"),
+                        tr("С --fall: коэффициент трения покоя о пол, не меньше --mu-floor (по "
+                           "умолчанию равен ему)."),
+                        tr("ТЕКСТ")},
+                       &TFallWindow::FloorStaticFrictionEdit},
+                      {{QStringLiteral("ladder-mass"),
+                        tr("С --fall: масса лестницы, кг (по умолчанию 10)."), tr("ТЕКСТ")},
+                       &TFallWindow::LadderMassEdit},
+                      {{QStringLiteral("person-mass"),
+                        tr("С --fall: масса человека на отслеживаемой ступеньке, кг (по "
+                           "умолчанию 0)."),
+                        tr("ТЕКСТ")},
+                       &TFallWindow::PersonMassEdit}},
           fall_(QStringLiteral("fall"),
-                QStringLiteral("Реальное падение под тяжестью, с трением и отрывом от стены: "
-                               "--save-data пишет его отсчёты, --save-image рисует его путь.")),
+                tr("Реальное падение под тяжестью, с трением и отрывом от стены: "
+                   "--save-data пишет его отсчёты, --save-image рисует его путь.")),
           saveData_(QStringLiteral("save-data"),
-                    QStringLiteral("Записать точки в CSV; с --fall — отсчёты падения."),
-                    QStringLiteral("ФАЙЛ.csv")),
+                    tr("Записать точки в CSV; с --fall — отсчёты падения."), tr("ФАЙЛ.csv")),
           saveEvents_(QStringLiteral("save-events"),
-                      QStringLiteral("С --fall: записать события падения в CSV."),
-                      QStringLiteral("ФАЙЛ.csv")),
+                      tr("С --fall: записать события падения в CSV."), tr("ФАЙЛ.csv")),
           saveStatics_(QStringLiteral("save-statics"),
                        tr("Записать в CSV, на какую ступеньку можно подняться: по строке на "
                           "ступеньку 0…N, нужный коэффициент трения покоя о пол и держит ли "
                           "он (1 или 0); рассчитывает и падение, как --fall."),
-                       QStringLiteral("ФАЙЛ.csv")),
+                       tr("ФАЙЛ.csv")),
           saveImage_(QStringLiteral("save-image"),
-                     QStringLiteral("Записать график в PNG, SVG или PDF, по расширению."),
-                     QStringLiteral("ФАЙЛ")),
+                     tr("Записать график в PNG, SVG или PDF, по расширению."), tr("ФАЙЛ")),
           size_(QStringLiteral("size"),
-                QStringLiteral("Размер графика в пикселях (по умолчанию как в окне, 458x425)."),
-                QStringLiteral("ШxВ")),
+                tr("Размер графика в пикселях (по умолчанию как в окне, 458x425)."), tr("ШxВ")),
           scale_(QStringLiteral("scale"),
-                 QStringLiteral("Пикселей PNG на пиксель графика, от 1 до 8 (по умолчанию 1)."),
+                 tr("Пикселей PNG на пиксель графика, от 1 до 8 (по умолчанию 1)."),
                  QStringLiteral("N")),
           background_(QStringLiteral("background"),
                       tr("Фон изображения: white — белая бумага, screen — как на экране (по "
@@ -281,16 +278,14 @@ private:
         if (parser_.isSet(lang_) && !LanguageOfCode(parser_.value(lang_)))
             throw EError(tr("--lang: «%1» не ru и не en").arg(parser_.value(lang_)));
         if (!parser_.positionalArguments().isEmpty())
-            throw EError(
-                QStringLiteral("Лишний аргумент «%1»").arg(parser_.positionalArguments().front()));
+            throw EError(tr("Лишний аргумент «%1»").arg(parser_.positionalArguments().front()));
         if (!RunsFall()) {
             std::vector<const QCommandLineOption *> options{&saveEvents_};
             for (const FallFieldOption &field : fallFields_)
                 options.push_back(&field.option);
             for (const QCommandLineOption *option : options) {
                 if (parser_.isSet(*option))
-                    throw EError(
-                        QStringLiteral("--%1: только с --fall").arg(option->names().front()));
+                    throw EError(tr("--%1: только с --fall").arg(option->names().front()));
             }
         }
     }
@@ -359,7 +354,7 @@ private:
             parser_.isSet(size_) ? std::optional(ParseSize(parser_.value(size_))) : std::nullopt;
         const int scale = parser_.isSet(scale_) ? ParseScale(parser_.value(scale_)) : 1;
         if (parser_.isSet(scale_) && format != ImageFormat::Png)
-            throw EError(QStringLiteral("--scale: только для изображения PNG"));
+            throw EError(tr("--scale: только для изображения PNG"));
         const std::optional<Background> background =
             parser_.isSet(background_) ? std::optional(ParseBackground(parser_.value(background_)))
                                        : std::nullopt;
@@ -372,8 +367,7 @@ private:
         if (size)
             chart.resize(*size);
         if (chart.width() * scale > MaxImageSide || chart.height() * scale > MaxImageSide)
-            throw EError(
-                QStringLiteral("Изображение больше %1 пикселей по стороне").arg(MaxImageSide));
+            throw EError(tr("Изображение больше %1 пикселей по стороне").arg(MaxImageSide));
         TFallWindow *fallWindow = Simulate(form, true);
         chart.Refresh();
         QApplication::processEvents();

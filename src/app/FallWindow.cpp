@@ -1,6 +1,7 @@
 #include "app/FallWindow.h"
 
 #include "app/ModelTexts.h"
+#include "app/RememberedConditions.h"
 #include "core/NumberText.h"
 #include "platform/Colors.h"
 #include "platform/FontFamilies.h"
@@ -148,7 +149,8 @@ void TFallWindow::BuildLayout()
 {
     setObjectName(QStringLiteral("FallWindow"));
     setWindowFlag(Qt::Window);
-    SetCaption(QStringLiteral("Падение во времени"));
+    RememberGeometryAs(QStringLiteral("geometry/fall"));
+    SetCaption(tr("Падение во времени"));
     SetColor(clMoneyGreen);
     const QFont formFont = PixelFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(formFont);
@@ -169,10 +171,11 @@ void TFallWindow::BuildLayout()
     KineticFrictionLabel->move(126, 40);
     WallFrictionLabel = FieldLabel(fields, "WallFrictionLabel", 62, tr("о стену"));
     FloorFrictionLabel = FieldLabel(fields, "FloorFrictionLabel", 90, tr("о пол"));
-    GravityLabel = FieldLabel(fields, "GravityLabel", 122, QStringLiteral("g, м/с²"));
+    GravityLabel = FieldLabel(fields, "GravityLabel", 122, tr("g, м/с²"));
     LadderMassLabel = FieldLabel(fields, "LadderMassLabel", 150, tr("Масса лестницы, кг"));
     PersonMassLabel = FieldLabel(fields, "PersonMassLabel", 178, tr("Масса человека, кг"));
-    const FallConditions start;
+    const FallConditions start = RememberedConditions();
+    conditions_ = start;
     WallStaticFrictionEdit =
         FrictionEdit(fields, "WallStaticFrictionEdit", 66, 58, tr("μ покоя о стену"));
     WallFrictionEdit =
@@ -193,7 +196,7 @@ void TFallWindow::BuildLayout()
     LadderMassEdit = FieldEdit(fields, "LadderMassEdit", 146, LadderMassLabel, start.ladderMass);
     PersonMassEdit = FieldEdit(fields, "PersonMassEdit", 174, PersonMassLabel, start.personMass);
     CalculateButton = PlaceIn<TButton>(fields, "CalculateButton", {48, 216, 113, 30});
-    CalculateButton->SetCaption(QStringLiteral("Рассчитать"));
+    CalculateButton->SetCaption(tr("Рассчитать"));
     CalculateButton->setFont(Bold(formFont));
     FallLabel = TextLabel(panel, "FallLabel");
     EndLabel = TextLabel(panel, "EndLabel");
@@ -235,15 +238,14 @@ void TFallWindow::BuildLayout()
     EnergyChart = graphs_[4].chart;
 
     auto *tableHeading = Place<TLabel>("EventTableHeading", {});
-    tableHeading->SetCaption(QStringLiteral("События; x, y и v — верха лестницы"));
+    tableHeading->SetCaption(tr("События; x, y и v — верха лестницы"));
     tableHeading->setFont(Bold(formFont));
     EventTable = Place<QTableWidget>("EventTable", {});
     EventTable->setMinimumSize(SmallestGraph);
     EventTable->setColumnCount(EventColumns);
-    EventTable->setHorizontalHeaderLabels({QStringLiteral("Событие"), QStringLiteral("t, с"),
-                                           tr("θ, °"), QStringLiteral("x, м"),
-                                           QStringLiteral("y, м"), QStringLiteral("v, м/с"),
-                                           tr("x чел., м"), tr("y чел., м"), tr("v чел., м/с")});
+    EventTable->setHorizontalHeaderLabels({tr("Событие"), tr("t, с"), tr("θ, °"), tr("x, м"),
+                                           tr("y, м"), tr("v, м/с"), tr("x чел., м"),
+                                           tr("y чел., м"), tr("v чел., м/с")});
     EventTable->verticalHeader()->hide();
     EventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A pixel smaller than the form's, so that the columns fit the cell.
@@ -329,6 +331,7 @@ void TFallWindow::CalculateButtonClick(QObject *)
         conditions_ = conditions;
         Refuse(refused);
     }
+    RememberConditions(conditions);
 }
 
 void TFallWindow::Rerun()

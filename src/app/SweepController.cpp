@@ -151,7 +151,7 @@ TChartReadout SweepController::LadderAt(QPointF point) const
     // Only drawn: a ladder too long for a double is left out by the chart, not reported.
     TChartReadout readout;
     readout.figure = ReadoutFigure(LadderFigureAt(curveLadder_, curveStepCount_, *tilt));
-    readout.lines << QStringLiteral("наклон = ") + FloatToStr(TenDigits(model::RadToDeg(*tilt))) +
-                         u'°';
+    readout.lines << QCoreApplication::translate("SweepController", "наклон = ") +
+                         FloatToStr(TenDigits(model::RadToDeg(*tilt))) + u'°';
     return readout;
 }

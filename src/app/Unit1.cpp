@@ -4,6 +4,7 @@
 #include "app/InputFields.h"
 #include "platform/Colors.h"
 #include "platform/FontFamilies.h"
+#include "platform/Language.h"
 
 #include <QShortcut>
 
@@ -64,6 +65,9 @@ void TForm1::BuildLayout()
     SetDefaultButton(Button1);
     auto *toChart = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(toChart, &QShortcut::activated, Chart1, &TChart::TakeFocus);
+
+    AddLanguageCommands(Chart1->Commands());
+    RememberGeometryAs(QStringLiteral("geometry/main"));
 
     realFall_ = std::make_unique<RealFallController>(*this, *Chart1, *Fall);
     RealFallAction = realFall_->ShowAction;

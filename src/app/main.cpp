@@ -3,6 +3,7 @@
 #include "app/BatchMode.h"
 #include "app/Unit1.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/TApplication.h"
 
 #include <QTextStream>
@@ -14,8 +15,11 @@ int main(int argc, char *argv[])
         PrepareBatchMode();
     TApplication application(argc, argv);
     Application->Initialize();
+    // The window remembers; the batch mode does as its options say, whatever a window was told.
+    Settings::Enable(!batch);
     // Russian unless asked otherwise, whatever the system's locale: the window is Russian.
-    UseLanguage(LanguageAsked(argc, argv).value_or(Language::Russian));
+    UseLanguage(
+        LanguageAsked(argc, argv).value_or(RememberedLanguage().value_or(Language::Russian)));
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Qt's own options are gone from argv by now.

@@ -1,12 +1,21 @@
 // The interface's language: the translators of Qt's texts and of the program's.
 #include "platform/Language.h"
 
-#include <QCoreApplication>
+#include "platform/Settings.h"
+#include "platform/TApplication.h"
+#include "platform/chart/ChartCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
+#include <QWidget>
 
 namespace {
 Language current = Language::Russian;
+const QString LanguageKey = QStringLiteral("language");
 
 QTranslator &QtTranslator()
 {
@@ -54,4 +63,39 @@ void UseLanguage(Language language)
 Language CurrentLanguage()
 {
     return current;
+}
+
+std::optional<Language> RememberedLanguage()
+{
+    return LanguageOfCode(Settings::Value(LanguageKey).toString());
+}
+
+void AddLanguageCommands(ChartCommands &commands)
+{
+    using Group = ChartCommands::Group;
+    const Language chosen = RememberedLanguage().value_or(CurrentLanguage());
+    auto *group = new QActionGroup(&commands);
+    // Each language by its own name.
+    for (const auto &[language, name] : {std::pair{Language::Russian, QStringLiteral("Русский")},
+                                         std::pair{Language::English, QStringLiteral("English")}}) {
+        QAction *action =
+            commands.Add({.group = Group::Language, .text = name, .checkable = true}, [] {});
+        action->setChecked(language == chosen);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, &commands, [language] {
+            Application->Guard([language] {
+                if (RememberedLanguage().value_or(CurrentLanguage()) == language)
+                    return;
+                Settings::SetValue(LanguageKey, CodeOf(language));
+                const Language running = CurrentLanguage();
+                UseLanguage(language);
+                QMessageBox::information(
+                    QApplication::activeWindow(), QCoreApplication::applicationName(),
+                    QCoreApplication::translate(
+                        "Language",
+                        "Окна будут на русском языке со следующего запуска программы."));
+                UseLanguage(running);
+            });
+        });
+    }
 }

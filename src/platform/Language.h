@@ -23,3 +23,12 @@ QString CodeOf(Language language);
 // QLibraryInfo says Qt keeps them.
 void UseLanguage(Language language);
 Language CurrentLanguage();
+
+// The language the settings remember, if any.
+std::optional<Language> RememberedLanguage();
+
+class ChartCommands;
+// The submenu «Язык» of a chart's menu: «Русский» and «English», the remembered choice checked.
+// A choice is remembered for the next start, which the program says in the language chosen:
+// the windows that are open keep their texts.
+void AddLanguageCommands(ChartCommands &commands);

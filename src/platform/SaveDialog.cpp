@@ -1,5 +1,7 @@
 #include "platform/SaveDialog.h"
 
+#include "platform/Settings.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,8 +11,9 @@
 
 namespace {
 SaveDialogHandler dialogHandler;
-// Where the last file was saved; the working folder until then.
+// Where the last file was saved this run.
 QString lastFolder;
+const QString FolderKey = QStringLiteral("save/folder");
 
 QString NameFilter(const FileType &type)
 {
@@ -25,6 +28,7 @@ std::optional<SaveChoice> RunDialog(QWidget *parent, const SaveRequest &request)
     for (const FileType &type : request.types)
         filters << NameFilter(type);
     dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(request.type));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().front(),
@@ -33,12 +37,20 @@ std::optional<SaveChoice> RunDialog(QWidget *parent, const SaveRequest &request)
 } // namespace
 
 std::optional<SaveChoice> AskWhereToSave(QWidget *parent, const QString &caption,
-                                         const QString &baseName, const QList<FileType> &types)
+                                         const QString &baseName, const QList<FileType> &types,
+                                         int type)
 {
-    if (lastFolder.isEmpty())
-        lastFolder = QDir::currentPath();
+    // The folder remembered, else the one of this run, else the working folder.
+    QString folder = QDir::currentPath();
+    for (const QString &earlier : {Settings::Value(FolderKey).toString(), lastFolder}) {
+        if (!earlier.isEmpty() && QFileInfo(earlier).isDir()) {
+            folder = earlier;
+            break;
+        }
+    }
+    type = std::clamp(type, 0, int(types.size()) - 1);
     const SaveRequest request{
-        caption, QDir(lastFolder).filePath(baseName + u'.' + types.front().extension), types};
+        caption, QDir(folder).filePath(baseName + u'.' + types[type].extension), types, type};
     std::optional<SaveChoice> choice =
         dialogHandler ? dialogHandler(request) : RunDialog(parent, request);
     if (!choice || choice->path.isEmpty())
@@ -47,6 +59,7 @@ std::optional<SaveChoice> AskWhereToSave(QWidget *parent, const QString &caption
     if (QFileInfo(choice->path).suffix().isEmpty())
         choice->path += u'.' + types[choice->type].extension;
     lastFolder = QFileInfo(choice->path).absolutePath();
+    Settings::SetValue(FolderKey, lastFolder);
     return choice;
 }
 

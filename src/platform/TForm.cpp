@@ -1,9 +1,11 @@
 #include "platform/TForm.h"
 
 #include "platform/Background.h"
+#include "platform/Settings.h"
 #include "platform/TApplication.h"
 
 #include <QAbstractButton>
+#include <QHideEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
@@ -63,6 +65,36 @@ void TForm::showEvent(QShowEvent *event)
             framing->deleteLater();
     });
     framing->start();
+    restored_ = RestoreGeometry();
+}
+
+void TForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (shown_ && !geometryKey_.isEmpty() && !event->spontaneous())
+        Settings::SetValue(geometryKey_, saveGeometry());
+}
+
+bool TForm::RestoreGeometry()
+{
+    if (geometryKey_.isEmpty())
+        return false;
+    const QVariant saved = Settings::Value(geometryKey_);
+    if (saved.typeId() != QMetaType::QByteArray || !restoreGeometry(saved.toByteArray()))
+        return false;
+    // Qt brings a window that would be off every screen back onto one; a window larger than
+    // the screen's available area is made to fit it, its title bar on the screen.
+    if (const QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(size().boundedTo(available.size() - frame));
+        const QRect outer = frameGeometry();
+        move(std::clamp(outer.left(), available.left(),
+                        std::max(available.left(), available.right() + 1 - outer.width())),
+             std::clamp(outer.top(), available.top(),
+                        std::max(available.top(), available.bottom() + 1 - outer.height())));
+    }
+    return true;
 }
 
 void TForm::SetGrowing(QWidget *control)
@@ -91,7 +123,8 @@ void TForm::moveEvent(QMoveEvent *event)
 void TForm::RefitToFrame()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (shown_ && frame != fittedFrame_ && size() == fittedSize_ && !outerSize_.isEmpty()) {
+    if (shown_ && !restored_ && frame != fittedFrame_ && size() == fittedSize_ &&
+        !outerSize_.isEmpty()) {
         FitOuterSize();
         PlaceOnScreen();
     }

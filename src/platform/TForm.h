@@ -29,6 +29,10 @@ public:
     // screen smaller than the form takes; the other controls stay where they are.
     void SetGrowing(QWidget *control);
 
+    // The form's place and size are remembered under `key` in the settings when it is hidden,
+    // and it opens there again, kept within the screen, in place of its own size and place.
+    void RememberGeometryAs(const QString &key) { geometryKey_ = key; }
+
     // A control of the form, named, at its place; the form owns it.
     template <class Control> Control *Place(const char *name, const QRect &geometry)
     {
@@ -44,6 +48,7 @@ protected:
     // Runs OnCreate; the form calls it once its controls exist.
     void DoCreate();
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -52,8 +57,13 @@ private:
     void RefitToFrame();
     void PlaceOnScreen();
 
+    // The remembered geometry, taken in place of the form's own.
+    bool RestoreGeometry();
+
     QSize outerSize_;
     bool shown_ = false;
+    QString geometryKey_;
+    bool restored_ = false;
     // The frame the window was last fitted with, until the window system has framed it.
     QSize fittedFrame_;
     QSize fittedSize_;

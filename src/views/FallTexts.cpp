@@ -62,7 +62,8 @@ QString TiltLabelText(Extended degrees, double speed, std::optional<double> seco
     QString text = QStringLiteral("θ = ") + Degrees(degrees);
     // Four significant digits, about the millisecond between two samples.
     if (seconds)
-        text += QStringLiteral("  t = ") + FloatToStrDigits(*seconds, 4) + QStringLiteral(" с");
+        text += QStringLiteral("  t = ") + FloatToStrDigits(*seconds, 4) +
+                QCoreApplication::translate("FallTexts", " с");
     if (speed != 1)
         text += QStringLiteral("  ×") + FloatToStr(speed);
     return text;

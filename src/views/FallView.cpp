@@ -63,80 +63,87 @@ void FallView::MakeCommands()
     struct Entry
     {
         Command command;
-        const char16_t *text;
+        const char *text;
         QKeySequence key;
         // What a player's command does; a toggle's effect follows its state (Toggled).
         std::function<void()> run;
         // The main ones are on the icon strip too.
         const char16_t *icon = nullptr;
-        const char16_t *toolTip = nullptr;
+        const char *toolTip = nullptr;
     };
     // The toggles work from anywhere in the window; the player's keys while the chart has the
     // focus, where they do not take a field's own keys.
     const Entry toggles[] = {
         {Command::EqualScale,
-         u"Равный масштаб",
+         QT_TR_NOOP("Равный масштаб"),
          QKeySequence(Qt::CTRL | Qt::Key_1),
          {},
          u":/icons/equal-scale.svg",
-         u"Равный масштаб: оси в одной длине на пиксель, стена и пол"},
+         QT_TR_NOOP("Равный масштаб: оси в одной длине на пиксель, стена и пол")},
         {Command::Animation,
-         u"Анимация падения",
+         QT_TR_NOOP("Анимация падения"),
          QKeySequence(Qt::CTRL | Qt::Key_2),
          {},
          u":/icons/animation.svg",
-         u"Анимация падения лестницы"},
+         QT_TR_NOOP("Анимация падения лестницы")},
         {Command::EveryStep,
-         u"Все ступеньки",
+         QT_TR_NOOP("Все ступеньки"),
          QKeySequence(Qt::CTRL | Qt::Key_3),
          {},
          u":/icons/every-step.svg",
-         u"Пути всех ступенек"},
+         QT_TR_NOOP("Пути всех ступенек")},
         {Command::Envelope,
-         u"Огибающая",
+         QT_TR_NOOP("Огибающая"),
          QKeySequence(Qt::CTRL | Qt::Key_4),
          {},
          u":/icons/envelope.svg",
-         u"Огибающая положений лестницы"},
-        {Command::Equation, u"Уравнение", QKeySequence(Qt::CTRL | Qt::Key_5), {}},
-        {Command::Compare, u"Сравнивать с прежними", QKeySequence(Qt::CTRL | Qt::Key_6), {}},
+         QT_TR_NOOP("Огибающая положений лестницы")},
+        {Command::Equation, QT_TR_NOOP("Уравнение"), QKeySequence(Qt::CTRL | Qt::Key_5), {}},
+        {Command::Compare,
+         QT_TR_NOOP("Сравнивать с прежними"),
+         QKeySequence(Qt::CTRL | Qt::Key_6),
+         {}},
     };
     const Entry player[] = {
-        {Command::PlayPause, u"Пуск / пауза", QKeySequence(Qt::Key_Space),
-         [this] { animation_.PlayPause(); }, u":/icons/play-pause.svg", u"Пуск и пауза анимации"},
-        {Command::StepBack, u"Шаг назад", QKeySequence(Qt::Key_Left),
+        {Command::PlayPause, QT_TR_NOOP("Пуск / пауза"), QKeySequence(Qt::Key_Space),
+         [this] { animation_.PlayPause(); }, u":/icons/play-pause.svg",
+         QT_TR_NOOP("Пуск и пауза анимации")},
+        {Command::StepBack, QT_TR_NOOP("Шаг назад"), QKeySequence(Qt::Key_Left),
          [this] { animation_.Step(-1); }},
-        {Command::StepForward, u"Шаг вперёд", QKeySequence(Qt::Key_Right),
+        {Command::StepForward, QT_TR_NOOP("Шаг вперёд"), QKeySequence(Qt::Key_Right),
          [this] { animation_.Step(1); }},
-        {Command::ToStart, u"В начало", QKeySequence(Qt::Key_Home),
+        {Command::ToStart, QT_TR_NOOP("В начало"), QKeySequence(Qt::Key_Home),
          [this] { animation_.GoToStart(); }},
-        {Command::ToEnd, u"В конец", QKeySequence(Qt::Key_End), [this] { animation_.GoToEnd(); }},
-        {Command::Faster, u"Быстрее", QKeySequence(Qt::Key_Plus), [this] { animation_.Faster(); }},
-        {Command::Slower, u"Медленнее", QKeySequence(Qt::Key_Minus),
+        {Command::ToEnd, QT_TR_NOOP("В конец"), QKeySequence(Qt::Key_End),
+         [this] { animation_.GoToEnd(); }},
+        {Command::Faster, QT_TR_NOOP("Быстрее"), QKeySequence(Qt::Key_Plus),
+         [this] { animation_.Faster(); }},
+        {Command::Slower, QT_TR_NOOP("Медленнее"), QKeySequence(Qt::Key_Minus),
          [this] { animation_.Slower(); }},
     };
     const auto text = [](const char16_t *chars) {
         return chars ? QString::fromUtf16(chars) : QString();
     };
+    const auto translated = [](const char *chars) { return chars ? tr(chars) : QString(); };
     using Group = ChartCommands::Group;
     ChartCommands &commands = chart_->Commands();
     for (const Entry &entry : toggles) {
         actions_[static_cast<int>(entry.command)] =
             commands.Add({.group = Group::View,
-                          .text = text(entry.text),
+                          .text = translated(entry.text),
                           .shortcut = entry.key,
                           .icon = text(entry.icon),
-                          .toolTip = text(entry.toolTip),
+                          .toolTip = translated(entry.toolTip),
                           .checkable = true},
                          [this, command = entry.command] { Toggled(command); });
     }
     for (const Entry &entry : player) {
         QAction *action = commands.Add({.group = Group::Playback,
-                                        .text = text(entry.text),
+                                        .text = translated(entry.text),
                                         .shortcut = entry.key,
                                         .context = Qt::WidgetWithChildrenShortcut,
                                         .icon = text(entry.icon),
-                                        .toolTip = text(entry.toolTip)},
+                                        .toolTip = translated(entry.toolTip)},
                                        entry.run);
         // Until the animation is on.
         action->setEnabled(false);

@@ -7,11 +7,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <map>
 #include <utility>
-
-namespace {
-const QString ViewMenuTitle = QStringLiteral("Вид");
-} // namespace
 
 ChartCommands::ChartCommands(QWidget &owner) : QObject(&owner), owner_(owner) {}
 
@@ -63,18 +60,26 @@ void ChartCommands::FillMenu()
     for (QMenu *submenu : menu_->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
         delete submenu;
     menu_->clear();
-    QMenu *view = nullptr;
-    for (const Group group : {Group::Output, Group::View, Group::Playback, Group::Zoom}) {
+    // The groups of a submenu share it, in the order of the groups.
+    std::map<QString, QMenu *> submenus;
+    for (const Group group :
+         {Group::Output, Group::View, Group::Playback, Group::Zoom, Group::Language}) {
         const QList<QAction *> actions = InGroup(group, false);
         if (actions.isEmpty())
             continue;
-        const bool inView = group == Group::View || group == Group::Playback;
-        if (inView && !view) {
-            if (!menu_->isEmpty())
-                menu_->addSeparator();
-            view = menu_->addMenu(ViewMenuTitle);
+        const QString title = group == Group::View || group == Group::Playback ? tr("Вид")
+                              : group == Group::Language                       ? tr("Язык")
+                                                                               : QString();
+        QMenu *into = menu_;
+        if (!title.isEmpty()) {
+            QMenu *&submenu = submenus[title];
+            if (!submenu) {
+                if (!menu_->isEmpty())
+                    menu_->addSeparator();
+                submenu = menu_->addMenu(title);
+            }
+            into = submenu;
         }
-        QMenu *into = inView ? view : menu_;
         if (!into->isEmpty())
             into->addSeparator();
         into->addActions(actions);

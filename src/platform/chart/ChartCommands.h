@@ -26,6 +26,7 @@ public:
         View,     // the submenu «Вид»: what the chart shows
         Playback, // in «Вид» after the view's toggles: the animation's player
         Zoom,     // «Сбросить масштаб»
+        Language, // the submenu «Язык»
     };
 
     struct Command

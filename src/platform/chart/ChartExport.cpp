@@ -148,8 +148,10 @@ ImageFormat ImageFormatOf(const QString &fileName)
         return ImageFormat::Svg;
     if (extension == u"pdf")
         return ImageFormat::Pdf;
-    throw EError(QStringLiteral("Неизвестный тип файла «%1»: изображение сохраняется в PNG, SVG "
-                                "или PDF")
+    throw EError(QCoreApplication::translate(
+                     "ChartExport",
+                     "Неизвестный тип файла «%1»: изображение сохраняется в PNG, SVG "
+                     "или PDF")
                      .arg(QDir::toNativeSeparators(fileName)));
 }
 

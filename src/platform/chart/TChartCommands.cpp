@@ -4,6 +4,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/SaveDialog.h"
+#include "platform/Settings.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartExport.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -39,6 +41,22 @@ QList<FileType> ImageTypes()
 }
 constexpr int PngScales[] = {1, 2, 4};
 constexpr int ScreenPdfType = 5;
+// The type and the PNG scale of the last image saved, this run or an earlier one.
+const QString ImageFormatKey = QStringLiteral("save/imageFormat");
+const QString ImageScaleKey = QStringLiteral("save/imageScale");
+
+int RememberedImageType()
+{
+    const QString format = Settings::Value(ImageFormatKey).toString();
+    const int scale = Settings::Value(ImageScaleKey).toInt();
+    const QList<FileType> types = ImageTypes();
+    for (int type = 0; type < int(types.size()); ++type) {
+        if (types[type].extension == format &&
+            (type >= int(std::size(PngScales)) || PngScales[type] == scale))
+            return type;
+    }
+    return 0;
+}
 const QList<FileType> DataTypes = {{QStringLiteral("CSV"), QStringLiteral("csv")}};
 // The print preview's share of the screen's width and height.
 constexpr double PreviewShare = 0.85;
@@ -47,35 +65,32 @@ constexpr double PreviewShare = 0.85;
 void TChart::AddCommands()
 {
     using Group = ChartCommands::Group;
-    commands_->Add({Group::Output, QStringLiteral("Копировать изображение"), QKeySequence::Copy,
+    commands_->Add({Group::Output, tr("Копировать изображение"), QKeySequence::Copy,
                     Qt::WidgetWithChildrenShortcut},
                    [this] { CopyImage(); });
-    commands_->Add({Group::Output, QStringLiteral("Копировать данные")}, [this] { CopyData(); });
-    commands_->Add({Group::Output, QStringLiteral("Сохранить изображение…"), QKeySequence::Save,
+    commands_->Add({Group::Output, tr("Копировать данные")}, [this] { CopyData(); });
+    commands_->Add({Group::Output, tr("Сохранить изображение…"), QKeySequence::Save,
                     Qt::WindowShortcut, QStringLiteral(":/icons/save-image.svg"),
-                    QStringLiteral("Сохранить изображение в PNG, SVG или PDF")},
+                    tr("Сохранить изображение в PNG, SVG или PDF")},
                    [this] { SaveImage(); });
-    commands_->Add({Group::Output, QStringLiteral("Сохранить данные…"),
+    commands_->Add({Group::Output, tr("Сохранить данные…"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Qt::WindowShortcut,
-                    QStringLiteral(":/icons/save-data.svg"),
-                    QStringLiteral("Сохранить точки в CSV")},
+                    QStringLiteral(":/icons/save-data.svg"), tr("Сохранить точки в CSV")},
                    [this] { SaveData(); });
-    commands_->Add({Group::Output, QStringLiteral("Печать…"), QKeySequence::Print,
-                    Qt::WindowShortcut, QStringLiteral(":/icons/print.svg"),
-                    QStringLiteral("Напечатать график")},
+    commands_->Add({Group::Output, tr("Печать…"), QKeySequence::Print, Qt::WindowShortcut,
+                    QStringLiteral(":/icons/print.svg"), tr("Напечатать график")},
                    [this] { Print(); });
-    commands_->Add({Group::Output, QStringLiteral("Предварительный просмотр…")},
-                   [this] { PrintPreview(); });
+    commands_->Add({Group::Output, tr("Предварительный просмотр…")}, [this] { PrintPreview(); });
     screenBackground_ = commands_->Add(
         {.group = Group::Output, .text = tr("Фон как на экране"), .checkable = true}, [] {});
     screenBackground_->setToolTip(
         tr("Печать и PDF на фоне графика, как на экране, а не на белой бумаге"));
     commands_->Add({Group::Zoom,
-                    QStringLiteral("Сбросить масштаб"),
+                    tr("Сбросить масштаб"),
                     {},
                     Qt::WindowShortcut,
                     QStringLiteral(":/icons/reset-zoom.svg"),
-                    QStringLiteral("Вернуть масштаб по данным")},
+                    tr("Вернуть масштаб по данным")},
                    [this] { ResetZoom(); });
 }
 
@@ -95,14 +110,16 @@ void TChart::CopyData()
 
 void TChart::SaveImage()
 {
-    const std::optional<SaveChoice> choice =
-        AskWhereToSave(this, QStringLiteral("Сохранить изображение"), SavedName, ImageTypes());
+    const std::optional<SaveChoice> choice = AskWhereToSave(
+        this, tr("Сохранить изображение"), SavedName, ImageTypes(), RememberedImageType());
     if (!choice)
         return;
     const ImageFormat format = ImageFormatOf(choice->path);
     const int scale = format == ImageFormat::Png && choice->type < int(std::size(PngScales))
                           ? PngScales[choice->type]
                           : 1;
+    Settings::SetValue(ImageFormatKey, QFileInfo(choice->path).suffix().toLower());
+    Settings::SetValue(ImageScaleKey, scale);
     Background background = DefaultBackground(format);
     if (format == ImageFormat::Pdf)
         background = choice->type == ScreenPdfType ? Background::Screen : PageBackground();
@@ -114,7 +131,7 @@ void TChart::SaveImage()
 void TChart::SaveData()
 {
     const std::optional<SaveChoice> choice =
-        AskWhereToSave(this, QStringLiteral("Сохранить данные"), SavedName, DataTypes);
+        AskWhereToSave(this, tr("Сохранить данные"), SavedName, DataTypes);
     if (!choice)
         return;
     SafeFile file(choice->path);
