@@ -612,6 +612,10 @@
         <source>наклон = </source>
         <translation>tilt = </translation>
     </message>
+    <message>
+        <source>Наклоны не совпадают с кривой</source>
+        <translation>The tilts do not match the curve</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
@@ -848,6 +852,30 @@
     <message>
         <source>Подняться нельзя: лестница скользит и с человеком у самого низа (нужно μ покоя о пол %1, а есть %2)</source>
         <translation>No climbing: the ladder slides even with the person at the very foot (it needs a static μ at the floor of %1, and has %2)</translation>
+    </message>
+    <message>
+        <source>x чел., м</source>
+        <translation>person&apos;s x, m</translation>
+    </message>
+    <message>
+        <source>y чел., м</source>
+        <translation>person&apos;s y, m</translation>
+    </message>
+    <message>
+        <source>v чел., м/с</source>
+        <translation>person&apos;s v, m/s</translation>
+    </message>
+    <message>
+        <source>подъём</source>
+        <translation>climb</translation>
+    </message>
+    <message>
+        <source>Нужное μ покоя о пол</source>
+        <translation>Static μ needed at the floor</translation>
+    </message>
+    <message>
+        <source>s, м</source>
+        <translation>s, m</translation>
     </message>
 </context>
 <context>
