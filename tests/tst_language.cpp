@@ -124,7 +124,8 @@ QStringList DialogTexts(const QString &name, TChart &chart, const QString &folde
                       return true;
                   });
     } else if (name == u"overwrite") {
-        const QString existing = folder + QStringLiteral("/existing.png");
+        // The name the dialog proposes, which it may select again once it has read the folder.
+        const QString existing = folder + u'/' + chart.SavedName + QStringLiteral(".png");
         QFile(existing).open(QIODevice::WriteOnly);
         QFileDialog *fileDialog = nullptr;
         WithModal([&] { Command(chart, "Сохранить изображение…")->trigger(); },
@@ -137,7 +138,6 @@ QStringList DialogTexts(const QString &name, TChart &chart, const QString &folde
                       }
                       if (!fileDialog) {
                           fileDialog = qobject_cast<QFileDialog *>(dialog);
-                          fileDialog->selectFile(existing);
                           QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
                       }
                       return false;
