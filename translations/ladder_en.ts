@@ -161,6 +161,14 @@
         <source>Не удалось сжать изображение в PNG</source>
         <translation>Could not compress the image to PNG</translation>
     </message>
+    <message>
+        <source>В столбце данных больше значений, чем точек</source>
+        <translation>The data column has more values than points</translation>
+    </message>
+    <message>
+        <source>В столбце данных меньше значений, чем точек</source>
+        <translation>The data column has fewer values than points</translation>
+    </message>
 </context>
 <context>
     <name>FallTexts</name>
@@ -269,6 +277,10 @@
     <message>
         <source>Номер ступеньки.</source>
         <translation>The step&apos;s number.</translation>
+    </message>
+    <message>
+        <source>Нет поля ввода %1</source>
+        <translation>No input field %1</translation>
     </message>
 </context>
 <context>
@@ -605,6 +617,10 @@
         <source>Прежний файл не сберечь: %1</source>
         <translation>The earlier file cannot be kept: %1</translation>
     </message>
+    <message>
+        <source>прежний файл «%1» сохранён как «%2»</source>
+        <translation>the earlier file “%1” was kept as “%2”</translation>
+    </message>
 </context>
 <context>
     <name>SweepController</name>
@@ -622,6 +638,10 @@
     <message>
         <source>Недостаточно памяти</source>
         <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

@@ -102,7 +102,8 @@ const InputField &FieldOf(const TForm1 &form, const TEdit *edit)
         if (form.*field.edit == edit)
             return field;
     }
-    throw EError(QStringLiteral("No input field %1").arg(edit->objectName()));
+    throw EError(
+        QCoreApplication::translate("InputFields", "Нет поля ввода %1").arg(edit->objectName()));
 }
 
 void PlaceInputLabels(TForm1 &form)

@@ -58,7 +58,7 @@ void TApplication::HandleException(std::exception_ptr exception) noexcept
     } catch (const std::exception &error) {
         ShowError(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Unknown error"));
+        ShowError(QCoreApplication::translate("TApplication", "Неизвестная ошибка"));
     }
 }
 

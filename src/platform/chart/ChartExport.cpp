@@ -266,12 +266,14 @@ void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QI
         size_t index = 0;
         leading.values([&](long double value) {
             if (index == points.size())
-                throw EError(QStringLiteral("The data column has more values than points"));
+                throw EError(QCoreApplication::translate(
+                    "ChartExport", "В столбце данных больше значений, чем точек"));
             csv.Number(Extended(value));
             row(index++);
         });
         if (index != points.size())
-            throw EError(QStringLiteral("The data column has fewer values than points"));
+            throw EError(QCoreApplication::translate(
+                "ChartExport", "В столбце данных меньше значений, чем точек"));
     }
     csv.Finish();
 }
