@@ -281,6 +281,7 @@ const CommandChoice MenuCommands[] = {
     {u"Огибающая", "envelope"},
     {u"Уравнение", "equation"},
     {u"Сравнивать с прежними", "compare"},
+    {u"Силы", "forces"},
     {u"Реальное падение", "real fall"},
     {u"Пуск / пауза", "play/pause"},
     {u"Шаг назад", "step back"},
@@ -300,6 +301,7 @@ const CommandChoice StripCommands[] = {
     {u"Анимация падения", "animation"},
     {u"Все ступеньки", "every step"},
     {u"Огибающая", "envelope"},
+    {u"Силы", "forces"},
     {u"Реальное падение", "real fall"},
     {u"Пуск / пауза", "play/pause"},
 };
@@ -865,9 +867,14 @@ void WindowSession::NoteReadIn(const QStringList &texts)
             message != QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."))
             return;
     }
-    // Length, count, start, step, number.
-    const long double length = StrToFloat(texts[0]);
-    readIn_ = {length, StrToFloat(texts[2]), StrToInt(texts[4]) * (length / StrToInt(texts[1]))};
+    // Length, count, start, step, number; a text that does not convert was no read-in either,
+    // whose message CheckMessages asks for.
+    try {
+        const long double length = StrToFloat(texts[0]);
+        readIn_ = {length, StrToFloat(texts[2]),
+                   StrToInt(texts[4]) * (length / StrToInt(texts[1]))};
+    } catch (const EConvertError &) {
+    }
 }
 
 // While «Реальное падение» is on the chart shows either the real path or the line that says why

@@ -348,6 +348,49 @@ private slots:
         QVERIFY(form->Fall->FrameFigure().people.isEmpty());
     }
 
+    // «Силы» at the start of a ladder that a rough floor holds on a smooth wall: the floor's
+    // friction is the textbook tan θ·(m/2 + M s/L)/(m + M) weights towards the wall, the wall's
+    // push the same, the floor carries the whole weight; each arrow is its force at 0.3 L a
+    // weight, and the readout's line says the friction.
+    void forcesAtRestAreTheTextbookOnes()
+    {
+        FallShownForm form;
+        TFallWindow &window = form.Window();
+        form.Retype(window.PersonMassEdit, QStringLiteral("80"));
+        form.Retype(window.WallFrictionEdit, QStringLiteral("0"));
+        form.Retype(window.WallStaticFrictionEdit, QString());
+        form.Retype(window.FloorFrictionEdit, QStringLiteral("0.9"));
+        Calculate(window);
+        QCOMPARE(form.TakeErrors(), QStringList());
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
+        QVERIFY(form->Fall->FrameForceArrows().isEmpty());
+        ChooseFromMenu(*form->Chart1, QStringLiteral("Силы"));
+        QVERIFY(form->Fall->Action(FallView::Command::Forces)->isChecked());
+        const double length = 2, s = window.ShownParameters()->stepDistance / length;
+        const double friction = std::tan(M_PI / 6) * (10.0 / 2 + 80 * s) / 90;
+        const double weight = 0.3 * length;
+        const LadderFigure figure = form->Fall->FrameFigure();
+        const QPointF foot = figure.segments.front().p1(), top = figure.segments.front().p2();
+        const QPointF expected[][2] = {{(foot + top) / 2, {0, -10.0 / 90}},
+                                       {figure.markers.front(), {0, -80.0 / 90}},
+                                       {top, {friction, 0}},
+                                       {foot, {0, 1}},
+                                       {foot, {-friction, 0}}};
+        const QList<ForceArrow> arrows = form->Fall->FrameForceArrows();
+        QCOMPARE(arrows.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(arrows[i].line.p1(), expected[i][0]);
+            const QPointF force = (arrows[i].line.p2() - arrows[i].line.p1()) / weight;
+            QVERIFY2(std::hypot(force.x() - expected[i][1].x(), force.y() - expected[i][1].y()) <
+                         1e-12,
+                     qPrintable(QString::number(i)));
+        }
+        QVERIFY2(form->Fall->FrameForceLines().contains(
+                     QStringLiteral("пол: давление = 1, трение = %1 веса")
+                         .arg(FloatToStrDigits(-friction, 3))),
+                 qPrintable(form->Fall->FrameForceLines().join(u'|')));
+    }
+
     // On a rough floor the animation follows the ladder's slide after the impact to its rest:
     // the last frame lies flat where the slide ends. From 30° with a floor's μ of 0.1 it rests
     // at 3.3310838 √(L/g), its top 0.17077817 L off the wall (tests/real_fall_oracle.py).

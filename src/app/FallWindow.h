@@ -51,6 +51,8 @@ class TFallWindow : public TForm
     Q_OBJECT
 
 public:
+    // The parameters of the fall shown last, if any.
+    const std::optional<FallParameters> &ShownParameters() const { return shownFor_; }
     explicit TFallWindow(QWidget *parent = nullptr);
 
     // The friction's columns, static and kinetic, and its rows, the wall and the floor; an empty

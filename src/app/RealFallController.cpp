@@ -141,7 +141,7 @@ void RealFallController::ShowFall(const FallResult &fall, const std::vector<Fall
     if (!ShowAction->isChecked())
         return;
     MakeSeries();
-    view_.SetRealFall(std::make_shared<RealFallFrames>(rows, fall.HasPerson()));
+    view_.SetRealFall(std::make_shared<RealFallFrames>(rows, fall.HasPerson(), fall.PersonShare()));
     const auto stepX = [](const FallSample &row) { return row.stepX; };
     const auto stepY = [](const FallSample &row) { return row.stepY; };
     PlotRows(*path_, rows, stepX, stepY);

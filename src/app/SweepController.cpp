@@ -2,6 +2,7 @@
 // points adopted, its error.
 #include "app/SweepController.h"
 
+#include "app/FallWindow.h"
 #include "app/ModelTexts.h"
 #include "app/RealFallController.h"
 #include "core/NumberText.h"
@@ -11,6 +12,7 @@
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 #include "views/FallView.h"
+#include "views/ForceArrows.h"
 #include "views/LadderDrawing.h"
 
 #include <QCoreApplication>
@@ -143,6 +145,45 @@ void SweepController::CurveTilts(const std::function<void(long double tilt)> &ea
                              });
 }
 
+void SweepController::AddRestForces(TChartReadout &readout, const LadderFigure &figure,
+                                    Extended tilt) const
+{
+    // The static case at this tilt, with the conditions of the fall window's last run.
+    const TFallWindow *window = realFall_.MadeWindow();
+    if (!window || !window->ShownParameters()) {
+        readout.lines << QCoreApplication::translate(
+            "SweepController", "силы: по условиям «Падения во времени», ещё не рассчитанного");
+        return;
+    }
+    FallParameters parameters = *window->ShownParameters();
+    parameters.length = curveLadder_.Length();
+    parameters.stepDistance = curveLadder_.StepDistance();
+    const std::optional<RestForces> rest = RestForcesAt(parameters, tilt);
+    if (!rest) {
+        readout.lines << QCoreApplication::translate(
+            "SweepController", "силы: трение не удержит лестницу при этом наклоне");
+        return;
+    }
+    const double person =
+        double(parameters.personMass / (parameters.ladderMass + parameters.personMass));
+    const LadderForces forces{1 - person,
+                              person,
+                              double(rest->wallForce),
+                              double(rest->wallFriction),
+                              double(rest->floorForce),
+                              double(rest->floorFriction)};
+    readout.lines << ForceLines(forces);
+    const QLineF ladder = figure.segments.front();
+    const QList<ForceArrow> arrows = ForceArrowsOf(
+        forces, ladder.p1(), ladder.p2(), figure.markers.front(), double(parameters.length));
+    readout.figure = [figure, arrows](QPainter &painter,
+                                      const std::function<QPointF(QPointF)> &toScene,
+                                      const QRectF &plot) {
+        PaintLadderFigure(painter, figure, toScene, plot);
+        PaintForceArrows(painter, arrows, toScene, plot);
+    };
+}
+
 TChartReadout SweepController::LadderAt(QPointF point) const
 {
     const std::optional<Extended> tilt = curveLadder_.TiltAt({point.x(), point.y()});
@@ -150,8 +191,11 @@ TChartReadout SweepController::LadderAt(QPointF point) const
         return {};
     // Only drawn: a ladder too long for a double is left out by the chart, not reported.
     TChartReadout readout;
-    readout.figure = ReadoutFigure(LadderFigureAt(curveLadder_, curveStepCount_, *tilt));
+    const LadderFigure figure = LadderFigureAt(curveLadder_, curveStepCount_, *tilt);
+    readout.figure = ReadoutFigure(figure);
     readout.lines << QCoreApplication::translate("SweepController", "наклон = ") +
                          FloatToStr(TenDigits(model::RadToDeg(*tilt))) + u'°';
+    if (view_.Action(FallView::Command::Forces)->isChecked())
+        AddRestForces(readout, figure, *tilt);
     return readout;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class FallView;
+struct LadderFigure;
 class QAbstractButton;
 class QueuedClicks;
 class RealFallController;
@@ -59,6 +60,8 @@ public:
 private:
     // The tilt and the ladder the readout shows for a point of the curve on the chart.
     TChartReadout LadderAt(QPointF point) const;
+    // With «Силы» on, the forces at rest at this tilt in the readout's lines and figure.
+    void AddRestForces(TChartReadout &readout, const LadderFigure &figure, Extended tilt) const;
     // Each point's tilt, in the chart's order, for the saved data.
     void CurveTilts(const std::function<void(long double tilt)> &each) const;
 

@@ -90,7 +90,7 @@ FallResult::FallResult(const FallParameters &p)
     : length_(p.length), step_(p.stepDistance), timeScale_(std::sqrt(p.length / p.gravity)),
       centre_(BodyOf(p).centre), inertia_(BodyOf(p).inertia),
       startEnergy_(centre_ * Cos(p.startTilt * Pi / 180)), interval_(StartInterval(p, timeScale_)),
-      hasPerson_(p.personMass > 0)
+      hasPerson_(p.personMass > 0), personShare_(p.personMass / (p.ladderMass + p.personMass))
 {
 }
 
@@ -171,6 +171,16 @@ FallResult SimulateFall(const FallParameters &p)
     FallResult result(p);
     FallRun(p, result).Run();
     return result;
+}
+
+std::optional<RestForces> RestForcesAt(const FallParameters &p, Extended tilt)
+{
+    const FallDynamics dynamics(BodyOf(p), {p.wallFriction, WallStaticFriction(p)},
+                                {p.floorFriction, FloorStaticFriction(p)});
+    if (!dynamics.Holds(tilt))
+        return std::nullopt;
+    const Motion m = dynamics.Evaluate({tilt, 0, Sin(tilt), 0, 0}, {Contact::AtRest});
+    return RestForces{m.wallForce, m.wallFriction, m.floorForce, m.floorFriction};
 }
 
 Climb ClimbStatics(const FallParameters &p, int stepCount)

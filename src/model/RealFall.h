@@ -107,6 +107,8 @@ public:
     double SlideSpeed() const { return double(std::fabs(slideRate_) * length_ / timeScale_); }
     // A person of some mass stands on the tracked step.
     bool HasPerson() const { return hasPerson_; }
+    // The person's share of the whole weight, M / (m + M).
+    double PersonShare() const { return double(personShare_); }
 
 private:
     friend class FallRun;
@@ -154,6 +156,7 @@ private:
     Extended interval_;    // in √(L/g)
     Extended slideRate_ = 0;
     bool hasPerson_ = false;
+    Extended personShare_ = 0;
     std::vector<State> states_;
     std::vector<FallEvent> events_;
     FallEnd end_ = FallEnd::Flat;
@@ -166,6 +169,14 @@ FallResult SimulateFall(const FallParameters &parameters);
 // The static coefficients a run uses: the ones set, or the kinetic ones.
 Extended WallStaticFriction(const FallParameters &parameters);
 Extended FloorStaticFriction(const FallParameters &parameters);
+
+// The forces on the ladder at rest on the wall at this tilt (radians), per whole weight, where
+// static friction holds it there; the floor's friction takes what it can, the wall's the rest.
+struct RestForces
+{
+    Extended wallForce, wallFriction, floorForce, floorFriction;
+};
+std::optional<RestForces> RestForcesAt(const FallParameters &parameters, Extended tilt);
 
 // How high the person can climb before the ladder slips, at the start tilt and with the static
 // coefficients; the person's position leaves every other parameter as it is.

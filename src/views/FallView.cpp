@@ -103,6 +103,13 @@ void FallView::MakeCommands()
          QT_TR_NOOP("Сравнивать с прежними"),
          QKeySequence(Qt::CTRL | Qt::Key_6),
          {}},
+        {Command::Forces,
+         QT_TR_NOOP("Силы"),
+         QKeySequence(Qt::CTRL | Qt::Key_9),
+         {},
+         u":/icons/forces.svg",
+         QT_TR_NOOP("Силы на лестнице в весах, в анимации и у точки кривой; в покое трение пола "
+                    "берёт, сколько может, трение стены — остальное")},
     };
     const Entry player[] = {
         {Command::PlayPause, QT_TR_NOOP("Пуск / пауза"), QKeySequence(Qt::Key_Space),

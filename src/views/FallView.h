@@ -3,6 +3,7 @@
 #include "model/LadderFigures.h"
 #include "platform/chart/PlotMapping.h"
 #include "views/FallAnimation.h"
+#include "views/ForceArrows.h"
 #include "views/LadderDrawing.h"
 
 #include <QList>
@@ -52,6 +53,7 @@ public:
         Envelope,
         Equation,
         Compare,
+        Forces,
         PlayPause,
         StepBack,
         StepForward,
@@ -99,6 +101,10 @@ public:
     QString EquationText() const;
     QString TiltText() const;
     LadderFigure FrameFigure() const;
+    // With «Силы» on, the forces of the real fall's frame shown, as arrows in data coordinates
+    // and as the lines beside them; none without a real fall.
+    QList<ForceArrow> FrameForceArrows() const;
+    QStringList FrameForceLines() const;
     // The paths of every step and the envelope as drawn on a plot of this mapping.
     std::vector<std::vector<model::Point>> StepPaths(const PlotScale &scale) const;
     std::vector<model::Point> EnvelopePoints(const PlotScale &scale) const;

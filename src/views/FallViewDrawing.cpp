@@ -115,6 +115,23 @@ LadderFigure FallView::FrameFigure() const
     return LadderFigureAt(run_.ladder, run_.stepCount, model::DegToRad(FrameTilt()));
 }
 
+QList<ForceArrow> FallView::FrameForceArrows() const
+{
+    if (!On(Command::Forces) || !realFall_ || realFall_->Count() == 0)
+        return {};
+    const int frame = animation_.Frame();
+    const QLineF ladder = FrameFigure().segments.front();
+    return ForceArrowsOf(realFall_->Forces(frame), ladder.p1(), ladder.p2(), realFall_->Step(frame),
+                         double(run_.ladder.Length()));
+}
+
+QStringList FallView::FrameForceLines() const
+{
+    if (!On(Command::Forces) || !realFall_ || realFall_->Count() == 0)
+        return {};
+    return ForceLines(realFall_->Forces(animation_.Frame()));
+}
+
 std::vector<std::vector<model::Point>> FallView::StepPaths(const PlotScale &scale) const
 {
     std::vector<std::vector<model::Point>> paths;
@@ -211,9 +228,11 @@ void FallView::PaintAbove(QPainter &painter, const PlotScale &scale)
             painter.drawPolyline(ToPolygon(TrackedPath(run_, traced, scale), scale));
         }
         painter.restore();
-        PaintLadderFigure(
-            painter, FrameFigure(), [&](QPointF value) { return scale.ToPixel(value); }, plot);
-        below = PaintCornerText(painter, {TiltText()}, {}, plot, font, below);
+        const auto toPixel = [&](QPointF value) { return scale.ToPixel(value); };
+        PaintLadderFigure(painter, FrameFigure(), toPixel, plot);
+        PaintForceArrows(painter, FrameForceArrows(), toPixel, plot);
+        below = PaintCornerText(painter, QStringList{TiltText()} + FrameForceLines(), {}, plot,
+                                font, below);
     }
     if (On(Command::Equation))
         below = PaintCornerText(painter, {EquationText()}, {}, plot, font, below);

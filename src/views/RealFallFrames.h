@@ -2,6 +2,7 @@
 
 #include "model/RealFall.h"
 #include "views/FallAnimation.h"
+#include "views/ForceArrows.h"
 
 #include <QPointF>
 
@@ -14,8 +15,10 @@
 class RealFallFrames : public FallFrames
 {
 public:
-    // `person`: someone stands on the tracked step, whom the animation draws there.
-    explicit RealFallFrames(std::span<const FallSample> rows, bool person = false);
+    // `person`: someone stands on the tracked step, whom the animation draws there;
+    // `personShare` of the whole weight.
+    explicit RealFallFrames(std::span<const FallSample> rows, bool person = false,
+                            double personShare = 0);
     bool Person() const { return person_; }
 
     int Count() const override { return static_cast<int>(frames_.size()); }
@@ -28,6 +31,8 @@ public:
     double TopX(int frame) const { return frames_[frame].topX; }
     // Where the tracked step is.
     QPointF Step(int frame) const { return frames_[frame].step; }
+    // The forces on the ladder at the frame's moment.
+    LadderForces Forces(int frame) const;
     // The farthest the foot gets from the wall.
     double FarthestFoot() const { return farthestFoot_; }
 
@@ -38,8 +43,10 @@ private:
         double tilt;
         double topX;
         QPointF step;
+        double wallForce, wallFriction, floorForce, floorFriction;
     };
     std::vector<Frame> frames_;
     double farthestFoot_ = 0;
     bool person_ = false;
+    double personShare_ = 0;
 };
