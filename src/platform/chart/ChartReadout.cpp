@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <algorithm>
+
 namespace {
 // The colours, and the sizes of the ring and the label in pixels.
 const QColor ReadoutColor(0, 0, 128);
@@ -40,6 +42,10 @@ void PaintReadout(QPainter &painter, const TChartReadout &readout, QPointF point
         box.moveRight(centre.x() - LabelGap);
     if (box.bottom() > view.bottom())
         box.moveBottom(centre.y() - LabelGap);
+    // A box wider or taller than the room on either side of the point keeps to the view all the
+    // same, over the point if need be: its lines are what the reader came for.
+    box.moveLeft(std::max(box.left(), view.left()));
+    box.moveTop(std::max(box.top(), view.top()));
     painter.setBrush(LabelColor);
     painter.drawRect(box);
     painter.setFont(font);
