@@ -255,6 +255,33 @@
         <source>Медленнее</source>
         <translation>Slower</translation>
     </message>
+    <message>
+        <source>Силы</source>
+        <translation>Forces</translation>
+    </message>
+    <message>
+        <source>Силы на лестнице в весах, в анимации и у точки кривой; в покое трение пола берёт, сколько может, трение стены — остальное</source>
+        <translation>The forces on the ladder in weights, in the animation and at a point of the curve; at rest the floor&apos;s friction takes what it can, the wall&apos;s the rest</translation>
+    </message>
+</context>
+<context>
+    <name>ForceArrows</name>
+    <message>
+        <source>вес лестницы = %1 веса</source>
+        <translation>ladder&apos;s weight = %1 weights</translation>
+    </message>
+    <message>
+        <source>вес человека = %1 веса</source>
+        <translation>person&apos;s weight = %1 weights</translation>
+    </message>
+    <message>
+        <source>стена: давление = %1, трение = %2 веса</source>
+        <translation>wall: pressure = %1, friction = %2 weights</translation>
+    </message>
+    <message>
+        <source>пол: давление = %1, трение = %2 веса</source>
+        <translation>floor: pressure = %1, friction = %2 weights</translation>
+    </message>
 </context>
 <context>
     <name>InputFields</name>
@@ -631,6 +658,14 @@
     <message>
         <source>Наклоны не совпадают с кривой</source>
         <translation>The tilts do not match the curve</translation>
+    </message>
+    <message>
+        <source>силы: по условиям «Падения во времени», ещё не рассчитанного</source>
+        <translation>forces: by the conditions of “Fall in Time”, not yet calculated</translation>
+    </message>
+    <message>
+        <source>силы: трение не удержит лестницу при этом наклоне</source>
+        <translation>forces: friction will not hold the ladder at this tilt</translation>
     </message>
 </context>
 <context>
