@@ -76,8 +76,10 @@ void AddLanguageCommands(ChartCommands &commands)
     const Language chosen = RememberedLanguage().value_or(CurrentLanguage());
     auto *group = new QActionGroup(&commands);
     // Each language by its own name.
-    for (const auto &[language, name] : {std::pair{Language::Russian, QStringLiteral("Русский")},
-                                         std::pair{Language::English, QStringLiteral("English")}}) {
+    for (const auto &[each, name] : {std::pair{Language::Russian, QStringLiteral("Русский")},
+                                     std::pair{Language::English, QStringLiteral("English")}}) {
+        // A copy the lambdas can take: clang 14 captures no structured binding.
+        const Language language = each;
         QAction *action =
             commands.Add({.group = Group::Language, .text = name, .checkable = true}, [] {});
         action->setChecked(language == chosen);
