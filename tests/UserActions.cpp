@@ -61,7 +61,19 @@ const QStringList SimulateMessages = {
     QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."),
 };
 
+// What an action may take before the session calls it a hang; a sanitizer's build runs several
+// times slower, and a sweep or every step's path of a large ladder takes seconds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 ActionTimeLimitMs = 120'000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr qint64 ActionTimeLimitMs = 120'000;
+#else
 constexpr qint64 ActionTimeLimitMs = 10'000;
+#endif
+#else
+constexpr qint64 ActionTimeLimitMs = 10'000;
+#endif
 constexpr int HistoryLength = 32;
 
 QString Quote(const QString &text, const QString &suffix)
