@@ -5,23 +5,22 @@
 //   compare_sweeps [--tilts N] [--seed S] [--kernel generic|avx2] [--loosen K] [--threads T]
 //   compare_sweeps --boundaries N   (tilts of the stored ladder next to a rounding boundary)
 // --loosen K shrinks the check's bound by 2^K: the mutation that must make differences appear.
-#include "model/FastSweep.h"
+#include "SweepComparison.h"
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+using namespace sweep_comparison;
 
 struct Options
 {
@@ -40,84 +39,6 @@ struct Counts
     uint64_t differences = 0;
     uint64_t errors = 0;
 };
-
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
-// What a run of `count` tilts handed: the doubles, the error's kind, the last point.
-struct Handed
-{
-    std::vector<double> xs, ys;
-    int error = 0; // 0 none, 1 EOverflow, 2 another EError
-    std::optional<model::Point> last;
-};
-
-int ErrorKind(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const EOverflow &) {
-        return 1;
-    } catch (...) {
-        return 2;
-    }
-}
-
-// The 80-bit path, as the sweep made its points before the fast one.
-Handed Reference(const model::Ladder &ladder, const model::Sweep &sweep, int count)
-{
-    Handed h;
-    try {
-        sweep.Run(ladder, count, [&](Extended, model::Point point) {
-            h.last = point;
-            const double x = ToDouble(point.x);
-            const double y = ToDouble(point.y);
-            h.xs.push_back(x);
-            h.ys.push_back(y);
-        });
-    } catch (...) {
-        h.error = ErrorKind(std::current_exception());
-    }
-    return h;
-}
-
-Handed Fast(const model::FastSweep &fast, const model::Sweep &sweep, int count)
-{
-    Handed h;
-    try {
-        model::RunRounded(
-            fast, sweep, count,
-            [&](double x, double y) {
-                h.xs.push_back(x);
-                h.ys.push_back(y);
-            },
-            h.last);
-    } catch (...) {
-        h.error = ErrorKind(std::current_exception());
-    }
-    return h;
-}
-
-// The points of the sweep that the fast path leaves to the slow one.
-uint64_t SlowPoints(const model::FastSweep &fast, const model::Sweep &sweep, int count)
-{
-    model::SweepBlock block;
-    Extended angle = sweep.startAngle;
-    uint64_t slow = 0;
-    for (int first = 0; first < count; first += model::FastBlockPoints) {
-        const int points = std::min(model::FastBlockPoints, count - first);
-        angle = fast.Evaluate(angle, sweep.angleStep, points, block);
-        slow += static_cast<uint64_t>(points - std::popcount(block.exact));
-    }
-    return slow;
-}
 
 // A random ladder and sweep: mostly a user's ranges, sometimes their edges (a tilt near 0 or 90,
 // a step beyond the top, a factor of 0 or beyond the fast path's range, a point that overflows).
@@ -155,14 +76,11 @@ Case RandomCase(std::mt19937_64 &random)
     else if (where < 0.17)
         start = 0;
     const Extended step = std::pow(10.0L, static_cast<Extended>(between(-9, 0)));
-    // Up to 8,192 tilts, none beyond 90, by the sweep's own additions.
-    int count = 0;
-    for (Extended a = start; a <= 90 && count < 8192; a = a + step)
-        ++count;
-    return {model::Ladder(length, spacing, number), {start, step}, count};
+    // Up to 8,192 tilts.
+    return {model::Ladder(length, spacing, number), {start, step}, TiltsUpTo90(start, step, 8192)};
 }
 
-Counts Compare(const Options &options, uint64_t seed, uint64_t tilts)
+Counts CompareRandomSweeps(const Options &options, uint64_t seed, uint64_t tilts)
 {
     std::mt19937_64 random(seed);
     Counts counts;
@@ -179,24 +97,12 @@ Counts Compare(const Options &options, uint64_t seed, uint64_t tilts)
         const Handed expected = Reference(c.ladder, c.sweep, c.count);
         const Handed actual = Fast(fast, c.sweep, c.count);
         counts.tilts += static_cast<uint64_t>(c.count);
-        counts.slow += SlowPoints(fast, c.sweep, c.count);
-        if (expected.error)
+        counts.slow += static_cast<uint64_t>(SlowPoints(fast, c.sweep, c.count));
+        if (!expected.error.isEmpty())
             ++counts.errors;
-        bool same = actual.error == expected.error && actual.xs.size() == expected.xs.size() &&
-                    actual.last.has_value() == expected.last.has_value();
-        for (size_t i = 0; same && i < expected.xs.size(); ++i)
-            same = SameBits(actual.xs[i], expected.xs[i]) && SameBits(actual.ys[i], expected.ys[i]);
-        if (same && expected.last)
-            same = SameBits(actual.last->x, expected.last->x) &&
-                   SameBits(actual.last->y, expected.last->y);
-        if (!same) {
-            size_t differing = 0;
-            const size_t common = std::min(actual.xs.size(), expected.xs.size());
-            for (size_t i = 0; i < common; ++i)
-                differing += !SameBits(actual.xs[i], expected.xs[i]) ||
-                             !SameBits(actual.ys[i], expected.ys[i]);
-            counts.differences += std::max<size_t>(differing, 1);
-        }
+        const Differences differences = Compare(actual, expected);
+        if (!differences.first.isEmpty())
+            counts.differences += std::max<uint64_t>(differences.points, 1);
     }
     return counts;
 }
@@ -302,8 +208,8 @@ int main(int argc, char **argv)
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
-            counts[static_cast<size_t>(t)] =
-                Compare(options, options.seed * 1000003 + static_cast<uint64_t>(t), share);
+            counts[static_cast<size_t>(t)] = CompareRandomSweeps(
+                options, options.seed * 1000003 + static_cast<uint64_t>(t), share);
         });
     for (std::thread &worker : workers)
         worker.join();

@@ -2,20 +2,18 @@
 // mpmath, and its points those of the 80-bit path, bit for bit, on both kernels: the pinned
 // sweeps, tilts next to a double's rounding boundaries, factors the fast path leaves alone, and
 // overflow.
-#include "model/FastSweep.h"
+#include "SweepComparison.h"
 
 #include <QTest>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <vector>
 
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
+using namespace sweep_comparison;
 
 QList<model::FastKernel> Kernels()
 {
@@ -53,101 +51,6 @@ struct Run
     Extended step;
     int count;
 };
-
-// What a run handed: the doubles, the error and the last point.
-struct Handed
-{
-    std::vector<double> xs, ys;
-    QString error;
-    std::optional<model::Point> last;
-};
-
-Handed Reference(const model::Ladder &ladder, const model::Sweep &sweep, int count)
-{
-    Handed h;
-    try {
-        sweep.Run(ladder, count, [&](Extended, model::Point point) {
-            h.last = point;
-            const double x = ToDouble(point.x);
-            const double y = ToDouble(point.y);
-            h.xs.push_back(x);
-            h.ys.push_back(y);
-        });
-    } catch (const EError &error) {
-        h.error = error.Message();
-    }
-    return h;
-}
-
-Handed Fast(const model::FastSweep &fast, const model::Sweep &sweep, int count)
-{
-    Handed h;
-    try {
-        model::RunRounded(
-            fast, sweep, count,
-            [&](double x, double y) {
-                h.xs.push_back(x);
-                h.ys.push_back(y);
-            },
-            h.last);
-    } catch (const EError &error) {
-        h.error = error.Message();
-    }
-    return h;
-}
-
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
-// Where the two differ, or an empty text.
-QString Difference(const Handed &fast, const Handed &reference)
-{
-    if (fast.error != reference.error)
-        return QStringLiteral("error «%1», expected «%2»").arg(fast.error, reference.error);
-    if (fast.xs.size() != reference.xs.size())
-        return QStringLiteral("%1 points, expected %2")
-            .arg(fast.xs.size())
-            .arg(reference.xs.size());
-    for (size_t i = 0; i < reference.xs.size(); ++i)
-        if (!SameBits(fast.xs[i], reference.xs[i]) || !SameBits(fast.ys[i], reference.ys[i]))
-            return QStringLiteral("point %1 differs").arg(i);
-    if (fast.last.has_value() != reference.last.has_value())
-        return QStringLiteral("the last point is missing or extra");
-    if (reference.last &&
-        (!SameBits(fast.last->x, reference.last->x) || !SameBits(fast.last->y, reference.last->y)))
-        return QStringLiteral("the last point differs");
-    return {};
-}
-
-// The points the kernel left to the 80-bit path.
-int SlowPoints(const model::FastSweep &fast, const model::Sweep &sweep, int count)
-{
-    model::SweepBlock block;
-    Extended angle = sweep.startAngle;
-    int slow = 0;
-    for (int first = 0; first < count; first += model::FastBlockPoints) {
-        const int points = std::min(model::FastBlockPoints, count - first);
-        angle = fast.Evaluate(angle, sweep.angleStep, points, block);
-        slow += points - std::popcount(block.exact);
-    }
-    return slow;
-}
-
-// The tilts of a sweep from `start` by `step` not above 90.
-int TiltsUpTo90(Extended start, Extended step)
-{
-    int count = 0;
-    for (Extended a = start; a <= 90; a = a + step)
-        ++count;
-    return count;
-}
 
 } // namespace
 Q_DECLARE_METATYPE(Ladder)
@@ -300,9 +203,9 @@ private slots:
             int tilts = 0, slow = 0;
             for (const Run &run : runs) {
                 const model::Sweep sweep{run.start, run.step};
-                QVERIFY(run.count <= TiltsUpTo90(run.start, run.step));
+                QVERIFY(run.count <= TiltsUpTo90(run.start, run.step, run.count));
                 const QString difference =
-                    Difference(Fast(fast, sweep, run.count), Reference(model, sweep, run.count));
+                    Compare(Fast(fast, sweep, run.count), Reference(model, sweep, run.count)).first;
                 QVERIFY2(difference.isEmpty(),
                          qPrintable(QStringLiteral("%1: %2").arg(Name(kernel), difference)));
                 tilts += run.count;
