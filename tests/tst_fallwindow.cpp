@@ -131,6 +131,38 @@ public:
     TFallWindow &Window() const { return *(**this).RealFall().MadeWindow(); }
 };
 
+// The start-up curve drawn, the animation's clock one the test moves by hand.
+class ClockedForm : public FormFixture
+{
+public:
+    ClockedForm()
+    {
+        auto owned = std::make_unique<ManualClock>();
+        clock_ = owned.get();
+        (**this).Fall->SetClock(std::move(owned));
+        ClickSimulate();
+    }
+    ManualClock &Clock() const { return *clock_; }
+
+    // Turns the animation on from the chart's menu and clicks the plot, which gives the chart
+    // the focus for the player's keys; returns the view that takes them.
+    QChartView *AnimateWithTheChartFocused()
+    {
+        TChart &chart = *(**this).Chart1;
+        ChooseFromMenu(chart, QStringLiteral("Анимация падения"));
+        // The offscreen platform keeps the closed menu the active window; a window manager
+        // would give the activation back.
+        QApplication::setActiveWindow(&**this);
+        QChartView *view = ChartInspector(chart).View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          ChartInspector(chart).PlotInView().center().toPoint());
+        return view;
+    }
+
+private:
+    ManualClock *clock_;
+};
+
 // Everything the window and the real path on the main chart show.
 struct Shown
 {
@@ -265,19 +297,10 @@ private slots:
     void animationPlaysTheRealFallInItsOwnTime()
     {
         QLocale::setDefault(QLocale(QLocale::German));
-        FormFixture form;
-        auto owned = std::make_unique<ManualClock>();
-        ManualClock &clock = *owned;
-        form->Fall->SetClock(std::move(owned));
-        form.ClickSimulate();
+        ClockedForm form;
+        ManualClock &clock = form.Clock();
         TurnRealFall(form);
-        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
-        // The offscreen platform keeps the closed menu the active window; a window manager
-        // would give the activation back.
-        QApplication::setActiveWindow(&*form);
-        QChartView *view = ChartInspector(*form->Chart1).View();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        QChartView *view = form.AnimateWithTheChartFocused();
         const FallAnimation &animation = form->Fall->Animation();
         const double length = 2, startHeight = length * std::cos(double(Radians(30)));
         // The separation from the quadrature of dt = dθ/θ̇ (mpmath): 0.459662826 s, between
@@ -325,9 +348,7 @@ private slots:
     // without, nobody.
     void animationDrawsThePersonOnTheStep()
     {
-        FormFixture form;
-        form->Fall->SetClock(std::make_unique<ManualClock>());
-        form.ClickSimulate();
+        ClockedForm form;
         TurnRealFall(form);
         TFallWindow &window = OpenFallWindow(form);
         ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
@@ -396,19 +417,13 @@ private slots:
     // at 3.3310838 √(L/g), its top 0.17077817 L off the wall (tests/real_fall_oracle.py).
     void animationFollowsTheSlideToRest()
     {
-        FormFixture form;
-        form->Fall->SetClock(std::make_unique<ManualClock>());
-        form.ClickSimulate();
+        ClockedForm form;
         TurnRealFall(form);
         TFallWindow &window = OpenFallWindow(form);
         form.Retype(window.FloorFrictionEdit, QStringLiteral("0.1"));
         Calculate(window);
         QCOMPARE(Column(*window.EventTable, 0).back(), QStringLiteral("покой"));
-        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
-        QApplication::setActiveWindow(&*form);
-        QChartView *view = ChartInspector(*form->Chart1).View();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        QChartView *view = form.AnimateWithTheChartFocused();
         QTest::keyClick(view, Qt::Key_End);
         const FallAnimation &animation = form->Fall->Animation();
         const double length = 2;
@@ -432,16 +447,10 @@ private slots:
     void openingTheWindowLeavesTheAnimation()
     {
         QFETCH(bool, realFall);
-        FormFixture form;
-        form->Fall->SetClock(std::make_unique<ManualClock>());
-        form.ClickSimulate();
+        ClockedForm form;
         if (realFall)
             TurnRealFall(form);
-        ChooseFromMenu(*form->Chart1, QStringLiteral("Анимация падения"));
-        QApplication::setActiveWindow(&*form);
-        QChartView *view = ChartInspector(*form->Chart1).View();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          ChartInspector(*form->Chart1).PlotInView().center().toPoint());
+        QChartView *view = form.AnimateWithTheChartFocused();
         QTest::keyClick(view, Qt::Key_End);
         QTest::keyClick(view, Qt::Key_Left);
         QTest::keyClick(view, Qt::Key_Left);
