@@ -1,6 +1,7 @@
 // The chart's files and printing from the window: each format written and read back, the CSV
 // with each point's tilt, the failures, the commands' shortcuts, menu and icon strip.
 #include "ChartFixture.h"
+#include "ChartUser.h"
 #include "FileFaults.h"
 #include "FormFixture.h"
 #include "platform/SaveDialog.h"
@@ -10,18 +11,13 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -59,15 +55,6 @@ public:
     int type = 0;
     QList<SaveRequest> requests;
 };
-
-QAction *Command(TChart &chart, const QString &text)
-{
-    for (QAction *action : chart.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    qFatal("no command %s", qPrintable(text));
-}
 
 double ParsedDouble(const QByteArray &text)
 {
@@ -519,29 +506,9 @@ private slots:
         form.ClickSimulate();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-        int pdfPrinter = -1;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            user.stop();
-            // Chosen as a user would, should the machine have printers too.
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            pdfPrinter = printers->findText(QStringLiteral("Print to File (PDF)"));
-            if (pdfPrinter < 0) {
-                dialog->reject();
-                return;
-            }
-            printers->setCurrentIndex(pdfPrinter);
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            name->selectAll();
-            QTest::keyClicks(name, path);
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
-        user.start(5);
+        PdfPrintAnswer user(path);
         QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
-        QVERIFY(pdfPrinter >= 0);
+        QVERIFY(user.printed);
         const QByteArray pdf = ReadAll(path);
         QVERIFY(pdf.startsWith("%PDF-1."));
         QCOMPARE(PdfPages(pdf), 1);

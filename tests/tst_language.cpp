@@ -1,5 +1,6 @@
 // One language at a time: Qt's own dialogs opened through the program's commands, and the help,
 // speak the interface's language alone; the design's messages are the same in both.
+#include "ChartUser.h"
 #include "FormFixture.h"
 #include "app/BatchMode.h"
 #include "platform/Language.h"
@@ -25,14 +26,10 @@
 Q_DECLARE_METATYPE(Language)
 
 namespace {
-QAction *Command(TChart &chart, const char *russian)
+// A command of the chart by its Russian text, in the interface's language.
+QAction *TranslatedCommand(TChart &chart, const char *russian)
 {
-    const QString text = QCoreApplication::translate("TChart", russian);
-    for (QAction *action : chart.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    qFatal("no command %s", qPrintable(text));
+    return Command(chart, QCoreApplication::translate("TChart", russian));
 }
 
 // Every text a user can see on the widget and its visible children: titles, labels, buttons,
@@ -117,7 +114,7 @@ QStringList DialogTexts(const QString &name, TChart &chart, const QString &folde
 {
     QStringList texts;
     if (name == u"save") {
-        WithModal([&] { Command(chart, "Сохранить изображение…")->trigger(); },
+        WithModal([&] { TranslatedCommand(chart, "Сохранить изображение…")->trigger(); },
                   [&](QWidget *dialog) {
                       texts = VisibleTexts(dialog);
                       qobject_cast<QDialog *>(dialog)->reject();
@@ -128,7 +125,7 @@ QStringList DialogTexts(const QString &name, TChart &chart, const QString &folde
         const QString existing = folder + u'/' + chart.SavedName + QStringLiteral(".png");
         QFile(existing).open(QIODevice::WriteOnly);
         QFileDialog *fileDialog = nullptr;
-        WithModal([&] { Command(chart, "Сохранить изображение…")->trigger(); },
+        WithModal([&] { TranslatedCommand(chart, "Сохранить изображение…")->trigger(); },
                   [&](QWidget *dialog) {
                       if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                           texts = VisibleTexts(box);
@@ -145,7 +142,7 @@ QStringList DialogTexts(const QString &name, TChart &chart, const QString &folde
     } else {
         WithModal(
             [&] {
-                Command(chart, name == u"print" ? "Печать…" : "Предварительный просмотр…")
+                TranslatedCommand(chart, name == u"print" ? "Печать…" : "Предварительный просмотр…")
                     ->trigger();
             },
             [&](QWidget *dialog) {

@@ -1,6 +1,7 @@
 // What leaves the program as a picture: PNG at each scale, SVG, PDF saved and printed, each
 // rendered by a rasteriser of its own and the curve's stroke measured on the pixels.
 #include "ChartFixture.h"
+#include "ChartUser.h"
 #include "FormFixture.h"
 #include "app/BatchMode.h"
 #include "app/FallWindow.h"
@@ -12,17 +13,13 @@
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHash>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -309,15 +306,6 @@ double SkyBlueShare(const QImage &image)
     return double(blue) / (double(image.width()) * image.height());
 }
 
-QAction *Command(TChart &chart, const QString &text)
-{
-    for (QAction *action : chart.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    qFatal("no command %s", qPrintable(text));
-}
-
 // The chart printed through the printer's own path into a PDF file, on what the chart's
 // commands say.
 void PrintToPdf(TChart &chart, const QString &path)
@@ -514,34 +502,18 @@ private slots:
         form.ClickSimulate();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-        bool printed = false;
-        QTimer user;
-        connect(&user, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            user.stop();
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            const int pdfPrinter = printers->findText(QStringLiteral("Print to File (PDF)"));
+        PdfPrintAnswer user(path, [](QPrintDialog &dialog) {
             QCheckBox *screenLook = nullptr;
-            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
                 if (box->text() == u"Фон как на экране")
                     screenLook = box;
-            if (pdfPrinter < 0 || !screenLook) {
-                dialog->reject();
-                return;
-            }
-            printers->setCurrentIndex(pdfPrinter);
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            name->selectAll();
-            QTest::keyClicks(name, path);
+            if (!screenLook)
+                return false;
             QTest::mouseClick(screenLook, Qt::LeftButton, {}, QPoint(4, screenLook->height() / 2));
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-            printed = true;
+            return true;
         });
-        user.start(5);
         QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
-        QVERIFY(printed);
+        QVERIFY(user.printed);
         QVERIFY(Command(*form->Chart1, QStringLiteral("Фон как на экране"))->isChecked());
         QVERIFY(SkyBlueShare(Rasterised(path, 50)) > 0.05);
         QVERIFY(form.errors.isEmpty());

@@ -2,6 +2,7 @@
 // test: a run saves the language, the save folder, the image type and scale, the fall's
 // conditions and the windows' geometry, and the next reads them back; a damaged or unreadable
 // file leaves every value at its start-up one.
+#include "ChartUser.h"
 #include "FormFixture.h"
 #include "app/FallWindow.h"
 #include "platform/Language.h"
@@ -45,15 +46,6 @@ public:
     QTemporaryDir folder;
     QList<SaveRequest> requests;
 };
-
-QAction *Command(TChart &chart, const QString &text)
-{
-    for (QAction *action : chart.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    qFatal("no command %s", qPrintable(text));
-}
 
 // What a new window proposes and shows, from the settings as they are.
 struct Seen
