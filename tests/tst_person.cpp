@@ -1,5 +1,6 @@
 // The person on the ladder: the statics of the climb and the fall of ladder and person together,
 // against closed forms, a brute-force search, quadratures and an independent integration.
+#include "FallEvents.h"
 #include "model/RealFall.h"
 #include "model/Refusal.h"
 
@@ -100,14 +101,6 @@ Real SeparationTime(const Body &body, Real start, Real separation)
     };
     return boost::math::quadrature::gauss_kronrod<Real, 61>::integrate(
         integrand, 0, std::sqrt(separation - start), 15, 1e-15L);
-}
-
-const FallEvent *FindEvent(const FallResult &result, FallEventKind kind)
-{
-    for (const FallEvent &event : result.Events())
-        if (event.kind == kind)
-            return &event;
-    return nullptr;
 }
 
 FallParameters Person(Real length, Real tilt, Real m, Real person, Real sigma)

@@ -1,5 +1,6 @@
 // The real fall against closed forms, energy balances and an independent integration: its phases,
 // events, samples, slide and refused inputs.
+#include "FallEvents.h"
 #include "app/ModelTexts.h"
 #include "model/RealFall.h"
 
@@ -38,14 +39,6 @@ enum class ClosedForm
     EnergyConserved,
     SeparationTime,
 };
-
-const FallEvent *FindEvent(const FallResult &result, FallEventKind kind)
-{
-    for (const FallEvent &event : result.Events())
-        if (event.kind == kind)
-            return &event;
-    return nullptr;
-}
 
 // The frictionless fall from a start tilt, with the ladder, step and gravity of every case here.
 struct FrictionlessFall
