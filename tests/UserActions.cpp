@@ -61,19 +61,18 @@ const QStringList SimulateMessages = {
     QStringLiteral("Слишком малый шаг изм. угла: больше 10000000 точек."),
 };
 
+// Whether AddressSanitizer or ThreadSanitizer is built in: GCC defines a macro for each, clang
+// answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
 // What an action may take before the session calls it a hang; a sanitizer's build runs several
 // times slower, and a sweep or every step's path of a large ladder takes seconds there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr qint64 ActionTimeLimitMs = 120'000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr qint64 ActionTimeLimitMs = 120'000;
-#else
-constexpr qint64 ActionTimeLimitMs = 10'000;
-#endif
-#else
-constexpr qint64 ActionTimeLimitMs = 10'000;
-#endif
+constexpr qint64 ActionTimeLimitMs = Sanitized ? 120'000 : 10'000;
 constexpr int HistoryLength = 32;
 
 QString Quote(const QString &text, const QString &suffix)
