@@ -1,21 +1,25 @@
 #pragma once
 
-// What a user does with a chart's commands: a command found by its text, and the print dialog
-// answered to print into a PDF file.
+// What a user does with a chart's commands: a command found by its text, the save dialogs and
+// the print dialog answered.
 
+#include "platform/SaveDialog.h"
 #include "platform/chart/TChart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 inline QAction *Command(TChart &chart, const QString &text)
 {
@@ -25,6 +29,29 @@ inline QAction *Command(TChart &chart, const QString &text)
     }
     qFatal("no command %s", qPrintable(text));
 }
+
+// While it lives, answers the save dialogs with a file of its scratch folder (or another, where
+// the name is absolute) and a type, or cancels them while the name is empty; keeps the requests.
+class SaveAnswers
+{
+public:
+    explicit SaveAnswers(const QString &fileName = {}, int fileType = 0)
+        : name(fileName), type(fileType)
+    {
+        SetSaveDialogHandler([this](const SaveRequest &request) -> std::optional<SaveChoice> {
+            requests << request;
+            if (name.isEmpty())
+                return std::nullopt;
+            return SaveChoice{QDir::isAbsolutePath(name) ? name : folder.filePath(name), type};
+        });
+    }
+    ~SaveAnswers() { SetSaveDialogHandler({}); }
+
+    QTemporaryDir folder;
+    QString name;
+    int type = 0;
+    QList<SaveRequest> requests;
+};
 
 // While it lives, answers the next print dialog as a user printing to a file: «Print to File
 // (PDF)» among the printers (chosen by name, should the machine have printers too), the file's

@@ -35,27 +35,6 @@
 #include <set>
 
 namespace {
-// The save dialogs answered with a file of the scratch folder and a type, while it lives.
-class SaveAnswers
-{
-public:
-    SaveAnswers()
-    {
-        SetSaveDialogHandler([this](const SaveRequest &request) -> std::optional<SaveChoice> {
-            requests << request;
-            if (name.isEmpty())
-                return std::nullopt;
-            return SaveChoice{QDir::isAbsolutePath(name) ? name : folder.filePath(name), type};
-        });
-    }
-    ~SaveAnswers() { SetSaveDialogHandler({}); }
-
-    QTemporaryDir folder;
-    QString name;
-    int type = 0;
-    QList<SaveRequest> requests;
-};
-
 double ParsedDouble(const QByteArray &text)
 {
     double value = 0;

@@ -27,26 +27,6 @@ QString SettingsFile()
            QStringLiteral("/ladder/ladder.ini");
 }
 
-// The save dialogs answered with a name (of `folder` unless absolute) and a type, the requests
-// kept.
-class SaveAnswers
-{
-public:
-    SaveAnswers(const QString &name, int type)
-    {
-        SetSaveDialogHandler([=, this](const SaveRequest &request) -> std::optional<SaveChoice> {
-            requests << request;
-            if (name.isEmpty())
-                return std::nullopt;
-            return SaveChoice{QDir::isAbsolutePath(name) ? name : folder.filePath(name), type};
-        });
-    }
-    ~SaveAnswers() { SetSaveDialogHandler({}); }
-
-    QTemporaryDir folder;
-    QList<SaveRequest> requests;
-};
-
 // What a new window proposes and shows, from the settings as they are.
 struct Seen
 {
@@ -70,7 +50,7 @@ Seen SeenByANewRun()
     seen.fallGeometry = window.geometry();
     seen.fallTexts = {window.WallFrictionEdit->Text(), window.FloorFrictionEdit->Text(),
                       window.GravityEdit->Text()};
-    SaveAnswers answers({}, 0);
+    SaveAnswers answers;
     Command(*form->Chart1, QStringLiteral("Сохранить изображение…"))->trigger();
     if (!answers.requests.isEmpty()) {
         seen.saveFolder = QFileInfo(answers.requests.front().path).absolutePath();
