@@ -8,7 +8,8 @@ series method; the plastic strike on the floor from the momentum and the angular
 takes; the slide to rest by hand. Lengths in L, times in √(L/g); prints the separation's time
 and tilt, the impact's time and the top's x there, the rest's time and the top's x there.
 
-Needs mpmath; paste what it prints into the test's table."""
+Needs mpmath; paste what it prints into the test's table. real_fall_oracle.py works out the
+ladder alone with it, a person of no mass."""
 
 from mpmath import cos, findroot, lu_solve, matrix, mp, mpf, odefun, pi, sin
 
@@ -94,7 +95,12 @@ def fall(start_degrees, wall_mu, floor_mu, m, big_m, sigma):
             foot - 1 + way)
 
 
-for case in [(40, mpf("0.1"), mpf("0.15"), 10, 80, mpf("0.75")),
-             (55, mpf("0"), mpf("0.1"), 12, 70, mpf("0.25"))]:
-    values = fall(*case)
-    print(case, ", ".join(mp.nstr(v, 17) for v in values))
+def print_rows(cases):
+    for case in cases:
+        values = fall(*case)
+        print(case, ", ".join(mp.nstr(v, 17) for v in values))
+
+
+if __name__ == "__main__":
+    print_rows([(40, mpf("0.1"), mpf("0.15"), 10, 80, mpf("0.75")),
+                (55, mpf("0"), mpf("0.1"), 12, 70, mpf("0.25"))])
