@@ -78,9 +78,26 @@ void BareLoop(long long points)
     benchmark::ClobberMemory();
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+// The seconds `work` takes.
+template <typename Work> double Timed(Work work)
 {
+    const auto start = std::chrono::steady_clock::now();
+    work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Two runs by turns, so that both meet the same load on the machine: the first's time is the
+// iteration's, the second's the counter `beside` (in ms an iteration). Each returns its seconds.
+template <typename Measured, typename Beside>
+void ByTurns(benchmark::State &state, const char *beside, Measured measured, Beside besideRun)
+{
+    double besideTime = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(measured());
+        besideTime += besideRun();
+    }
+    state.counters[beside] =
+        benchmark::Counter(besideTime * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The cores this machine gives the program.
@@ -97,18 +114,13 @@ void Sweep(benchmark::State &state)
     const long long points = state.range(0);
     SetSweep(form, points);
     form.SweepCores = static_cast<int>(state.range(1));
-    double bare = 0;
-    for (auto _ : state) {
-        form.Series1->Clear();
-        auto start = std::chrono::steady_clock::now();
-        form.Simulate();
-        state.SetIterationTime(SecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        BareLoop(points);
-        bare += SecondsSince(start);
-    }
-    state.counters["BareLoop"] =
-        benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    ByTurns(
+        state, "BareLoop",
+        [&] {
+            form.Series1->Clear();
+            return Timed([&] { form.Simulate(); });
+        },
+        [&] { return Timed([&] { BareLoop(points); }); });
     if (form.Series1->Count() != points)
         state.SkipWithError("the sweep made another number of points");
     form.Series1->Clear();
@@ -126,23 +138,18 @@ void SweepCores(benchmark::State &state)
     const model::Ladder ladder(2, 0.2L, 7);
     std::vector<QPointF> store(static_cast<size_t>(points));
     const auto run = [&](int cores) {
-        const auto start = std::chrono::steady_clock::now();
-        model::RunInChunks(
-            sweep, ladder, sweep.MostPoints(), cores,
-            [&store](int i, double x, double y) {
-                store[static_cast<size_t>(i)] = {x, y};
-            },
-            [](int, int) {}, [] {});
-        benchmark::DoNotOptimize(store.data());
-        return SecondsSince(start);
+        return Timed([&] {
+            model::RunInChunks(
+                sweep, ladder, sweep.MostPoints(), cores,
+                [&store](int i, double x, double y) {
+                    store[static_cast<size_t>(i)] = {x, y};
+                },
+                [](int, int) {}, [] {});
+            benchmark::DoNotOptimize(store.data());
+        });
     };
-    double oneCore = 0;
-    for (auto _ : state) {
-        state.SetIterationTime(run(AllCores()));
-        oneCore += run(1);
-    }
-    state.counters["OneCore"] =
-        benchmark::Counter(oneCore * 1000, benchmark::Counter::kAvgIterations);
+    ByTurns(
+        state, "OneCore", [&] { return run(AllCores()); }, [&] { return run(1); });
 }
 
 // A window of its own for each sweep size, shown, swept and drawn.
@@ -169,17 +176,11 @@ void Paint(benchmark::State &state)
 {
     TForm1 &swept = SweptWindow(state.range(0));
     TForm1 &small = SweptWindow(61);
-    double smallTime = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(swept.Chart1->grab());
-        state.SetIterationTime(SecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(small.Chart1->grab());
-        smallTime += SecondsSince(start);
-    }
-    state.counters["Paint61"] =
-        benchmark::Counter(smallTime * 1000, benchmark::Counter::kAvgIterations);
+    const auto paint = [](TForm1 &form) {
+        return Timed([&] { benchmark::DoNotOptimize(form.Chart1->grab()); });
+    };
+    ByTurns(
+        state, "Paint61", [&] { return paint(swept); }, [&] { return paint(small); });
     state.counters["drawn"] = ChartInspector(*swept.Chart1).DrawnSeries(0)->count();
     if (swept.Series1->Count() != state.range(0))
         state.SkipWithError("the sweep made another number of points");
@@ -250,24 +251,17 @@ void AnimationFrame(benchmark::State &state)
     TForm1 &swept = FallWindow(state.range(0));
     TForm1 &small = FallWindow(61);
     const auto frame = [](TForm1 &form) {
-        FallAnimation &animation = form.Fall->Animation();
-        if (animation.Frame() + 1 >= animation.Frames()->Count())
-            animation.GoToStart();
-        // The frames of the long sweep are spaced like the short one's.
-        animation.Step(std::max(1, animation.Frames()->Count() / 61));
-        benchmark::DoNotOptimize(form.Chart1->grab());
+        return Timed([&] {
+            FallAnimation &animation = form.Fall->Animation();
+            if (animation.Frame() + 1 >= animation.Frames()->Count())
+                animation.GoToStart();
+            // The frames of the long sweep are spaced like the short one's.
+            animation.Step(std::max(1, animation.Frames()->Count() / 61));
+            benchmark::DoNotOptimize(form.Chart1->grab());
+        });
     };
-    double smallTime = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        frame(swept);
-        state.SetIterationTime(SecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        frame(small);
-        smallTime += SecondsSince(start);
-    }
-    state.counters["Frame61"] =
-        benchmark::Counter(smallTime * 1000, benchmark::Counter::kAvgIterations);
+    ByTurns(
+        state, "Frame61", [&] { return frame(swept); }, [&] { return frame(small); });
     if (swept.Series1->Count() != state.range(0))
         state.SkipWithError("the sweep made another number of points");
 }
@@ -289,18 +283,14 @@ void ClickWithEveryStep(benchmark::State &state)
     if (!windows[0]->Fall->Action(FallView::Command::EveryStep)->isChecked())
         windows[0]->Fall->Action(FallView::Command::EveryStep)->trigger();
     const auto click = [](TForm1 &form) {
-        const auto start = std::chrono::steady_clock::now();
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        Settle();
-        benchmark::DoNotOptimize(form.Chart1->grab());
-        return SecondsSince(start);
+        return Timed([&] {
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            Settle();
+            benchmark::DoNotOptimize(form.Chart1->grab());
+        });
     };
-    double plain = 0;
-    for (auto _ : state) {
-        state.SetIterationTime(click(*windows[0]));
-        plain += click(*windows[1]);
-    }
-    state.counters["Plain"] = benchmark::Counter(plain * 1000, benchmark::Counter::kAvgIterations);
+    ByTurns(
+        state, "Plain", [&] { return click(*windows[0]); }, [&] { return click(*windows[1]); });
     if (windows[0]->Series1->Count() != ClickPoints)
         state.SkipWithError("the click made another number of points");
 }
