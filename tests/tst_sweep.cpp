@@ -415,6 +415,57 @@ private slots:
         QVERIFY2(most <= tilts + slack, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(tilts)));
     }
 
+    // The count takes many additions at once where their rounding allows: each chunk must start
+    // at the angle, and hold the tilts, that adding the step one tilt at a time gives.
+    void counterFollowsTheAdditions_data()
+    {
+        QTest::addColumn<Extended>("start");
+        QTest::addColumn<Extended>("step");
+        QTest::newRow("the largest sweep") << Extended(30) << StepFor(MaxSweepPoints);
+        QTest::newRow("a typed step") << Extended(30) << 6.0000003e-6L;
+        QTest::newRow("ending exactly at 90") << Extended(0) << 90.0L / 65536;
+        QTest::newRow("from below zero") << Extended(-10) << Extended(0.37L);
+        QTest::newRow("across many binades") << Extended(1e-3L) << Extended(1e-4L);
+        QTest::newRow("from just below a binade's end")
+            << std::nextafter(Extended(64), Extended(0)) << Extended(1e-3L);
+        QTest::newRow("a step beyond a binade") << Extended(1) << Extended(40);
+        // Half a unit of the last place over whole units in [64, 128), where a unit is 2^-57:
+        // each addition there is a tie, rounded to even, so the increment depends on the angle;
+        // from an odd number of units the first differs from the others.
+        for (const long long units : {1LL << 40, (1LL << 40) + 1})
+            for (const Extended start : {Extended(64), std::nextafter(Extended(64), Extended(90))})
+                QTest::newRow(qPrintable(QStringLiteral("a tie over %1 units from %2 units")
+                                             .arg(units)
+                                             .arg(start == 64 ? "even" : "odd")))
+                    << start << std::ldexp(Extended(2 * units + 1), -58);
+        QTest::newRow("a tie over a whole degree") << Extended(30) << 1 + std::ldexp(1.0L, -58);
+        // One unit of the last place in [64, 128), and 0.7 of one, which rounds up to one.
+        QTest::newRow("one unit a step") << 90 - 1e-14L << std::ldexp(1.0L, -57);
+        QTest::newRow("below a unit a step") << 90 - 1e-15L << 0.7L * std::ldexp(1.0L, -57);
+    }
+    void counterFollowsTheAdditions()
+    {
+        QFETCH(Extended, start);
+        QFETCH(Extended, step);
+        constexpr int ChunkPoints = 1000;
+        model::SweepCounter counter({start, step}, ChunkPoints);
+        Extended angle = start;
+        int tilts = 0;
+        while (const std::optional<model::SweepChunk> chunk = counter.Next()) {
+            QCOMPARE(chunk->firstTilt, tilts);
+            QVERIFY2(SameBits(chunk->start, angle),
+                     qPrintable(QStringLiteral("chunk at tilt %1").arg(tilts)));
+            int inChunk = 0;
+            for (; inChunk < ChunkPoints && angle <= 90; ++inChunk)
+                angle = angle + step;
+            QCOMPARE(chunk->tilts, inChunk);
+            tilts += inChunk;
+        }
+        QVERIFY(!(angle <= 90));
+        QCOMPARE(counter.Counted(), tilts);
+        QCOMPARE(model::Sweep({start, step}).PointCount(), tilts);
+    }
+
     // What a sweep split into chunks relies on: resumed from the angle the additions reached, it
     // makes the same tilts and points as the whole sweep.
     void sweepResumedFromACheckpointGivesTheSamePoints()

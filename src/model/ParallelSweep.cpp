@@ -17,8 +17,8 @@ int RunChunks(const Sweep &sweep, int cores, const std::function<void(const Swee
         return counter.Counted();
     }
     // The calling thread counts, then sweeps beside the helpers whatever chunks they have not
-    // taken. The count runs at about 3 ns a tilt, a chunk's arithmetic at about 200: the chunks
-    // are queued well ahead of the threads that take them.
+    // taken. The count takes a binade's additions at once, a chunk's arithmetic some 30 ns a
+    // tilt: the chunks are queued well ahead of the threads that take them.
     core::SharedWork work(cores - 1);
     while (const std::optional<SweepChunk> next = counter.Next())
         work.Post([&chunk, next = *next] { chunk(next); });
