@@ -1,11 +1,12 @@
 // The figures of `make bench`, printed as one table: the sweep beside a bare loop of its
-// arithmetic, painting the chart after sweeps of different sizes, a click to the painted chart,
-// the peak memory of the largest sweep, and the start-up beside a minimal chart program, then the
-// fall's view: an animation frame with every toggle on, and a click with every step's path on
-// beside one without. The memory and the start-up run other programs of this folder as child
-// processes.
+// arithmetic, the data's tilts in the chart's order beside the fast sweep, painting the chart
+// after sweeps of different sizes, a click to the painted chart, the peak memory of the largest
+// sweep, and the start-up beside a minimal chart program, then the fall's view: an animation
+// frame with every toggle on, and a click with every step's path on beside one without. The
+// memory and the start-up run other programs of this folder as child processes.
 #include "SweepSetup.h"
 #include "model/ParallelSweep.h"
+#include "model/SweepOrder.h"
 #include "platform/TApplication.h"
 #include "platform/chart/ChartInspector.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -43,6 +45,7 @@ constexpr long long MemoryPoints = MaxSweepPoints;
 constexpr int StartUpRuns = 61;
 // The longest sweep the program makes.
 constexpr long long FramePoints = MaxSweepPoints;
+constexpr long long TiltPoints = MaxSweepPoints;
 
 TForm1 &Window()
 {
@@ -150,6 +153,36 @@ void SweepCores(benchmark::State &state)
     };
     ByTurns(
         state, "OneCore", [&] { return run(AllCores()); }, [&] { return run(1); });
+}
+
+// The tilts of the data's first column, in the chart's order, for the largest sweep, and the
+// fast sweep of the same tilts on one core by turns; the latter's time is the counter FastSweep.
+void CurveTilts(benchmark::State &state)
+{
+    const long long points = state.range(0);
+    const model::Sweep sweep{30, StepFor(points)};
+    const model::Ladder ladder(2, 0.2L, 7);
+    const model::FastSweep fast(ladder);
+    ByTurns(
+        state, "FastSweep",
+        [&] {
+            return Timed([&] {
+                Extended tilts = 0;
+                model::TiltsInAscendingX(ladder, sweep, static_cast<int>(points),
+                                         [&tilts](Extended tilt, double) { tilts += tilt; });
+                benchmark::DoNotOptimize(tilts);
+            });
+        },
+        [&] {
+            return Timed([&] {
+                double xs = 0;
+                std::optional<model::Point> last;
+                model::RunRounded(
+                    fast, sweep, static_cast<int>(points), [&xs](double x, double) { xs += x; },
+                    last);
+                benchmark::DoNotOptimize(xs);
+            });
+        });
 }
 
 // A window of its own for each sweep size, shown, swept and drawn.
@@ -313,6 +346,9 @@ void Register()
         common(benchmark::RegisterBenchmark("SweepCores", SweepCores))
             ->Arg(points)
             ->UseManualTime();
+    common(benchmark::RegisterBenchmark("CurveTilts", CurveTilts))
+        ->Arg(TiltPoints)
+        ->UseManualTime();
     for (const long long points : {61LL, 600'001LL, 6'000'001LL})
         common(benchmark::RegisterBenchmark("Paint", Paint))->Arg(points)->UseManualTime();
     common(benchmark::RegisterBenchmark("ClickToPainted", ClickToPainted))
@@ -575,6 +611,11 @@ int main(int argc, char *argv[])
                   "one core " + Fixed(time("OneCore/" + arg), 3) + " ms",
                   time("SweepCores/" + arg) / time("OneCore/" + arg));
     }
+    const std::string tiltArg = std::to_string(TiltPoints);
+    table.Row("The data's tilts in the chart's order, " + Grouped(TiltPoints) + " points, one core",
+              Fixed(time("CurveTilts/" + tiltArg), 3) + " ms",
+              "the fast sweep " + Fixed(time("FastSweep/" + tiltArg), 3) + " ms",
+              time("CurveTilts/" + tiltArg) / time("FastSweep/" + tiltArg));
     for (const long long points : {61LL, 600'001LL, 6'000'001LL}) {
         const std::string arg = std::to_string(points);
         const double paint = time("Paint/" + arg);

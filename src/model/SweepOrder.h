@@ -8,8 +8,9 @@
 //
 // Nothing is stored a point: the tilts are made again by the same additions as the sweep's, the
 // sweep is cut where x turns into runs of non-decreasing or falling x, and the runs are merged.
-// A falling run is walked backwards a chunk at a time from angles kept every few thousand
-// points.
+// Each run is walked a chunk at a time from angles kept every thousand points, a falling one
+// backwards. x comes from the fast sweep (FastSweep) where it is proven to be the 80-bit path's
+// double and from the 80-bit path elsewhere, so it is the chart's x bit for bit.
 
 #include "core/Extended.h"
 #include "model/Ladder.h"
