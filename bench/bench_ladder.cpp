@@ -47,13 +47,20 @@ constexpr int StartUpRuns = 61;
 constexpr long long FramePoints = MaxSweepPoints;
 constexpr long long TiltPoints = MaxSweepPoints;
 
+// A new window, shown and exposed, for the rest of the process.
+TForm1 *NewShownWindow()
+{
+    auto *window = new TForm1();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the window was never exposed");
+    return window;
+}
+
 TForm1 &Window()
 {
     static TForm1 *form = [] {
-        auto *window = new TForm1();
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            qFatal("the window was never exposed");
+        TForm1 *window = NewShownWindow();
         Settle();
         return window;
     }();
@@ -191,10 +198,7 @@ TForm1 &SweptWindow(long long points)
     static std::map<long long, TForm1 *> windows;
     TForm1 *&window = windows[points];
     if (!window) {
-        window = new TForm1();
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            qFatal("the window was never exposed");
+        window = NewShownWindow();
         SetSweep(*window, points);
         window->Series1->Clear();
         window->Simulate();
@@ -306,10 +310,7 @@ void ClickWithEveryStep(benchmark::State &state)
     static TForm1 *windows[2] = {};
     for (TForm1 *&window : windows)
         if (!window) {
-            window = new TForm1();
-            window->show();
-            if (!QTest::qWaitForWindowExposed(window))
-                qFatal("the window was never exposed");
+            window = NewShownWindow();
             window->Edit3->setText(QStringLiteral("30"));
             window->Edit4->setText(QStringLiteral("0.00005999997"));
         }
