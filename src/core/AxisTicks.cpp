@@ -1,3 +1,4 @@
+// The axes' ticks: the nice 1-2-5 step over a range, its multiples, and their labels.
 #include "core/AxisTicks.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The ticks of an axis and their labels, whole or less an offset or a power of ten written once.
+
 #include "core/NumberText.h"
 
 #include <QChar>

@@ -1,3 +1,4 @@
+// CSV rows gathered into large pieces, each written to the device at once.
 #include "core/CsvWriter.h"
 
 #include "core/Errors.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CSV for programs: rows of texts and numbers in their shortest exact form with a point.
+
 #include "core/Extended.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The program's errors: the faults' messages, and each message kept with its UTF-8 for what().
 #include "core/Errors.h"
 
 EError::EError(const QString &message) : message_(message), utf8_(message.toStdString()) {}

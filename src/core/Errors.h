@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's errors, each with the message the user is shown.
+
 #include <QString>
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The checked arithmetic's out-of-line part: division, the faults' throws, sine and cosine.
 #include "core/Extended.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The extended float and its checked arithmetic: faults found by their values and thrown.
+
 #include "core/Errors.h"
 
 #include <cmath>

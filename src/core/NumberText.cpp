@@ -1,3 +1,4 @@
+// The number texts parsed and printed with std::from_chars and std::to_chars, never the C locale.
 #include "core/NumberText.h"
 
 #include <QLocale>

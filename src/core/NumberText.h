@@ -1,5 +1,7 @@
 #pragma once
 
+// The conversions between the fields' texts and numbers, in the locale's decimal separator.
+
 #include "core/Extended.h"
 
 #include <QByteArray>
