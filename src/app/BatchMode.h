@@ -1,5 +1,7 @@
 #pragma once
 
+// The batch mode's entry: the options that make a run without a window, and the run itself.
+
 #include "platform/Language.h"
 
 #include <QStringList>

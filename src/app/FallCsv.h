@@ -1,5 +1,7 @@
 #pragma once
 
+// The real fall's samples and events as CSV files, and the events' names in them.
+
 #include "model/RealFall.h"
 
 #include <span>

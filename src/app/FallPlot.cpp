@@ -1,3 +1,4 @@
+// The real fall's samples and events put on chart series.
 #include "app/FallPlot.h"
 
 #include "platform/chart/TLineSeries.h"

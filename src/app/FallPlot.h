@@ -1,5 +1,7 @@
 #pragma once
 
+// The real fall on chart series, for the fall window's graphs and the main chart's real path.
+
 #include "model/RealFall.h"
 
 #include <optional>

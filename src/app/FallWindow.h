@@ -1,5 +1,7 @@
 #pragma once
 
+// The window «Падение во времени»: the fall's conditions, its graphs against time and its events.
+
 #include "app/FallPlot.h"
 #include "app/ModelTexts.h"
 #include "core/Extended.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The fall window's conditions kept in the settings between runs.
+
 #include "app/FallWindow.h"
 
 // The conditions of the window «Падение во времени» that the settings remember: the kinetic

@@ -1,3 +1,4 @@
+// The kinematic ladder's formulas, each in the order of operations the curve is drawn with.
 #include "model/Ladder.h"
 
 #include "model/Refusal.h"

@@ -1,3 +1,4 @@
+// The figures around the tracked path: every step's path, the envelope, the rungs and the equation.
 #include "model/LadderFigures.h"
 
 #include <algorithm>
