@@ -1,3 +1,4 @@
+// The one background fill of a form, a label and the chart.
 #include "platform/Background.h"
 
 #include <QPalette>

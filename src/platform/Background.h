@@ -1,5 +1,7 @@
 #pragma once
 
+// The background a widget is filled with where its children do not paint.
+
 class QColor;
 class QWidget;
 

@@ -1,3 +1,4 @@
+// The etched frame drawn as two one-pixel edges.
 #include "platform/Bevels.h"
 
 #include <QPainter>

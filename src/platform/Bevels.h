@@ -1,5 +1,7 @@
 #pragma once
 
+// The etched frame of the input panels and of the chart.
+
 #include <QPalette>
 #include <QRect>
 

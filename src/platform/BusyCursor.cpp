@@ -1,3 +1,4 @@
+// The wait cursor put up once a long command has run for a while, and taken down after it.
 #include "platform/BusyCursor.h"
 
 #include <QCursor>

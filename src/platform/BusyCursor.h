@@ -1,5 +1,7 @@
 #pragma once
 
+// The wait cursor over a long command on the user-interface thread.
+
 #include <chrono>
 #include <functional>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The palette the windows and the charts are painted from.
+
 #include <QColor>
 
 // The named colours the windows are painted in: the panels, the field captions, the charts.

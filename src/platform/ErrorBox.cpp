@@ -1,3 +1,4 @@
+// The error box: its icon, its message broken into lines and its OK button.
 #include "platform/ErrorBox.h"
 
 #include <QDialogButtonBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The modal box of the error path.
+
 #include <QDialog>
 #include <QString>
 

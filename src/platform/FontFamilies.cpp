@@ -1,3 +1,4 @@
+// The installed stand-ins of the fonts the windows ask for, found through fontconfig.
 #include "platform/FontFamilies.h"
 
 #include <QSet>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The installed family a requested font is drawn with, and the windows' fonts made from it.
+
 #include <QFont>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The interface's language: Qt's translations and the program's, and the chart's menu to choose.
+
 #include <QString>
 #include <QStringView>
 

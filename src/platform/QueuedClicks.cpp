@@ -1,3 +1,4 @@
+// The clicks that waited in the queue while a command ran, told by their events' time stamps.
 #include "platform/QueuedClicks.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The clicks made on a button while the command of an earlier one ran.
+
 #include "platform/BusyCursor.h"
 
 #include <QObject>

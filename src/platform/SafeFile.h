@@ -1,5 +1,7 @@
 #pragma once
 
+// Files written whole or not at all, one or several together, their failures in words.
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QString>

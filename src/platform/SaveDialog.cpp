@@ -1,3 +1,4 @@
+// The save dialog, the folder it remembers, and the seam where tests answer it.
 #include "platform/SaveDialog.h"
 
 #include "platform/Settings.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where to save a file: the file dialog, or a test's answer in its place.
+
 #include <QList>
 #include <QString>
 

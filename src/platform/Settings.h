@@ -1,5 +1,7 @@
 #pragma once
 
+// What the program remembers between runs, and a form's geometry kept there.
+
 #include <QString>
 #include <QVariant>
 

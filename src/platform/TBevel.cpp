@@ -1,3 +1,4 @@
+// The sunken frame painted beneath the controls that lie on it.
 #include "platform/TBevel.h"
 
 #include "platform/Bevels.h"

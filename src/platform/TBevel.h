@@ -1,5 +1,7 @@
 #pragma once
 
+// A sunken frame for controls to lie on.
+
 #include <QWidget>
 
 // A sunken rectangular frame drawn beneath the controls that lie on it.

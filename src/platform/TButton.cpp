@@ -1,3 +1,4 @@
+// The push button: its click handler under the guard, Enter and Return clicking as Space does.
 #include "platform/TButton.h"
 
 #include "platform/TApplication.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// A push button with a click handler.
+
 #include <QPushButton>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The edit field's change handler: run on every change, under the guard or back to the caller.
 #include "platform/TEdit.h"
 
 #include "platform/TApplication.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// A one-line edit field with a change handler.
+
 #include <QLineEdit>
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The label's size, from its caption with the trailing blanks counted.
 #include "platform/TLabel.h"
 
 #include "platform/Background.h"

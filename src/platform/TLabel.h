@@ -1,5 +1,7 @@
 #pragma once
 
+// A text label of the size of its caption.
+
 #include <QColor>
 #include <QLabel>
 

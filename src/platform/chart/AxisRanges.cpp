@@ -1,3 +1,4 @@
+// The axes' ranges, their ticks with room for the labels, and the titles and offsets at their ends.
 #include "platform/chart/AxisRanges.h"
 
 #include "platform/chart/TLineSeries.h"

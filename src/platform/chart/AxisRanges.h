@@ -1,5 +1,7 @@
 #pragma once
 
+// The axes' policy: the data's ranges, a gesture's, and the ticks and labels that have room.
+
 #include "core/AxisTicks.h"
 #include "platform/chart/PlotMapping.h"
 

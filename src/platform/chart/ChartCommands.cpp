@@ -1,3 +1,4 @@
+// The chart's commands as actions: the menu by groups, the shortcuts, the icon strip's rows.
 #include "platform/chart/ChartCommands.h"
 
 #include "platform/TApplication.h"

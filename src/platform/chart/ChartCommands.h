@@ -1,5 +1,7 @@
 #pragma once
 
+// A chart's commands, each one QAction in a group, whoever owns it.
+
 #include <QKeySequence>
 #include <QList>
 #include <QObject>

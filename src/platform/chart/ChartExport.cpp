@@ -1,3 +1,4 @@
+// The chart drawn for another device: PNG, SVG, PDF and the printer; its data as text and CSV.
 #include "platform/chart/ChartExport.h"
 
 #include "core/CsvWriter.h"

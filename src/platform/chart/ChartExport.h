@@ -1,5 +1,7 @@
 #pragma once
 
+// The chart's picture on any device, its files and printing, and its data as text and CSV.
+
 #include <QByteArray>
 #include <QImage>
 #include <QPointF>

@@ -1,3 +1,4 @@
+// The chart's gestures: zoom by drag, pan, the wheel, the click and the menu key.
 #include "platform/chart/ChartGestures.h"
 
 #include <QAbstractScrollArea>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The state machine of the mouse and the keys over the chart's view.
+
 #include "platform/chart/PlotMapping.h"
 
 #include <QPointF>

@@ -1,3 +1,4 @@
+// The icon strip: its buttons laid out at the chart's top right, shown while the mouse is over it.
 #include "platform/chart/ChartIconStrip.h"
 
 #include <QAction>

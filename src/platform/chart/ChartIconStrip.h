@@ -1,5 +1,7 @@
 #pragma once
 
+// The icons of the chart's commands at its top right corner.
+
 #include <QList>
 #include <QWidget>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The chart's inner parts, for tests, benchmarks and tools only.
+
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartIconStrip.h"

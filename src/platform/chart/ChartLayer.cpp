@@ -1,3 +1,4 @@
+// An owner's drawing as a graphics item at its place in the chart's stack.
 #include "platform/chart/ChartLayer.h"
 
 #include "platform/TApplication.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The chart's stack of drawings and an owner's drawing at its place in it.
+
 #include <QGraphicsItem>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The pen of every drawing on the chart, its width in the chart's own pixels.
+
 #include <QColor>
 #include <QPen>
 

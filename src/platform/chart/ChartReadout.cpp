@@ -1,3 +1,4 @@
+// The readout painted: the owner's figure, a ring around the point and its lines in a box.
 #include "platform/chart/ChartReadout.h"
 
 #include "platform/chart/ChartPens.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The readout's painting over the plot.
+
 #include <QPointF>
 #include <QStringList>
 

@@ -1,3 +1,4 @@
+// The chart's view: its input handed to the gestures inside the guard, the readout painted last.
 #include "platform/chart/ChartView.h"
 
 #include "platform/TApplication.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Qt Charts view that owns the chart's input.
+
 #include "platform/chart/ChartGestures.h"
 
 #include <QChartView>

@@ -1,3 +1,4 @@
+// The search for the point of a line nearest to a spot of its plot.
 #include "platform/chart/NearestPoint.h"
 
 #include <QRectF>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The readout's search for the nearest point on the plot.
+
 #include "platform/chart/PlotMapping.h"
 
 #include <QPointF>

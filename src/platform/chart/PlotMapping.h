@@ -1,5 +1,7 @@
 #pragma once
 
+// The one mapping between the data's values and the plot's pixels.
+
 #include "core/Extended.h"
 
 #include <QPointF>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The chart panel: its series, ranges, layers, readout, commands and pictures.
+
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartGestures.h"
 #include "platform/chart/ChartLayer.h"

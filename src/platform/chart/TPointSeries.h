@@ -1,5 +1,7 @@
 #pragma once
 
+// A series drawn as round markers without a line.
+
 #include "platform/chart/TLineSeries.h"
 
 // Points drawn as round markers in the series' colour, without a line between them: what marks
