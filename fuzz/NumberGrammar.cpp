@@ -1,3 +1,4 @@
+// The number texts read a second time, from their grammar alone, for the number text fuzzer.
 #include "NumberGrammar.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The animation's clock, moved by the test's hand.
+
 #include "views/AnimationClock.h"
 
 #include <algorithm>

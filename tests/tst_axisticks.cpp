@@ -1,3 +1,4 @@
+// The axes' ticks: their steps and labels over ranges of every scale and in either locale.
 #include "core/AxisTicks.h"
 
 #include <QLocale>

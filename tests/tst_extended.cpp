@@ -1,3 +1,4 @@
+// The checked extended arithmetic: each fault thrown with its message, the values exact otherwise.
 #include "core/Extended.h"
 
 #include <QTest>

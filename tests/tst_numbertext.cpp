@@ -1,3 +1,4 @@
+// The number texts: what is accepted and refused, the messages, printing and reading back.
 #include "core/NumberText.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// The windows on a small screen: within its available area, the main chart taking the room.
 #include "ChartFixture.h"
 #include "FormFixture.h"
 
