@@ -1,15 +1,13 @@
 // The data's tilts in the chart's order: the sweep's tilts stably sorted by their x, each x the
 // double the 80-bit path gives, bit for bit, however the points are found.
-#include "model/FastSweep.h"
+#include "SweepComparison.h"
 #include "model/SweepOrder.h"
 
 #include <QTest>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -17,6 +15,7 @@
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
+using namespace sweep_comparison;
 
 struct Case
 {
@@ -30,17 +29,6 @@ struct Tilt
     Extended tilt;
     double x;
 };
-
-// The 80 bits of the value, not the padding around them.
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
 
 model::Ladder LadderOf(const Case &c)
 {
@@ -81,16 +69,7 @@ Extended LengthOverflowingAt(int tilt, Extended step)
 // The share of the sweep's points the fast path leaves to the 80-bit one.
 double SlowShare(const Case &c, int count)
 {
-    const model::FastSweep fast(LadderOf(c));
-    model::SweepBlock block;
-    Extended angle = c.start;
-    int slow = 0;
-    for (int first = 0; first < count; first += model::FastBlockPoints) {
-        const int points = std::min(model::FastBlockPoints, count - first);
-        angle = fast.Evaluate(angle, c.step, points, block);
-        slow += points - std::popcount(block.exact);
-    }
-    return double(slow) / count;
+    return double(SlowPoints(model::FastSweep(LadderOf(c)), {c.start, c.step}, count)) / count;
 }
 
 } // namespace
