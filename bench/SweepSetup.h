@@ -2,9 +2,8 @@
 
 // Sweeps of a chosen number of points on the window's model, and waiting for their drawing.
 
+#include "Settle.h"
 #include "app/Unit1.h"
-
-#include <QApplication>
 
 // A step from 30 degrees that lands the last tilt half a step below 90, so that the additions'
 // rounding cannot add or drop one: exactly `points` tilts.
@@ -22,11 +21,4 @@ inline void SetSweep(TForm1 &form, long long points)
     form.StepNumber = 7;
     form.StartAngle = 30;
     form.AngleStep = StepFor(points);
-}
-
-// Runs what a change of the series queues: the refresh, the layout it causes, the repaint.
-inline void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
 }

@@ -2,23 +2,16 @@
 
 // A chart of its own, shown offscreen, holding one series.
 
+#include "Settle.h"
 #include "platform/chart/ChartInspector.h"
 #include "platform/chart/TChart.h"
 #include "platform/chart/TLineSeries.h"
 
-#include <QApplication>
 #include <QChartView>
 #include <QLineSeries>
 #include <QList>
 #include <QPointF>
 #include <QTest>
-
-// Lets the queued refresh and the layout it causes run.
-inline void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 class ChartFixture
 {

@@ -1,6 +1,7 @@
 // The user's actions on the ladder window, decoded from bytes, and the checks after each one.
 #include "UserActions.h"
 
+#include "Settle.h"
 #include "TickCheck.h"
 
 #include "app/InputFields.h"
@@ -600,8 +601,7 @@ QString WindowSession::Perform(const UserAction &action)
     savedPath_.clear();
     const QStringList texts = TypedTexts(*form_);
     Run(action);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    Settle();
     if (action.kind == UserAction::Simulate)
         NoteReadIn(texts);
     const qint64 elapsed = timer.elapsed();
