@@ -201,6 +201,43 @@ private slots:
         QCOMPARE(form->Series1->Count(), 61);
     }
 
+    // The steps' paths sampled together take each sample's sine and cosine the fast way: each
+    // point within 2^-60 of the one the 80-bit path (sincosl) gives at the same tilt, and as
+    // many points; tilts outside the fast kernel's domain (0, beyond 90) included.
+    void stepPathsKeepToEachStepsPath_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("the stored inputs") << 30.0 << 90.0 << 300;
+        QTest::newRow("from upright") << 0.0 << 90.0 << 1000;
+        QTest::newRow("past 90") << 89.5 << 91.0 << 50;
+        QTest::newRow("a deep zoom") << 60.0 << 60.000001 << 400;
+        QTest::newRow("two samples") << 45.0 << 46.0 << 1;
+    }
+    void stepPathsKeepToEachStepsPath()
+    {
+        QFETCH(double, first);
+        QFETCH(double, last);
+        QFETCH(int, samples);
+        const Extended length = 2;
+        const std::vector<Extended> distances{0, 0.2L, 1.4L, 2};
+        const model::TiltRange tilts{first, last};
+        const auto paths = model::StepPaths(length, distances, tilts, samples);
+        QCOMPARE(paths.size(), distances.size());
+        for (std::size_t i = 0; i < distances.size(); ++i) {
+            const auto exact = model::StepPath(length, distances[i], tilts, samples);
+            QCOMPARE(paths[i].size(), exact.size());
+            for (std::size_t k = 0; k < exact.size(); ++k) {
+                const auto near = [](Extended fast, Extended slow) {
+                    return std::fabs(fast - slow) <= 0x1p-60L * std::max(1.0L, std::fabs(slow));
+                };
+                QVERIFY2(near(paths[i][k].x, exact[k].x) && near(paths[i][k].y, exact[k].y),
+                         qPrintable(QStringLiteral("step %1, sample %2").arg(i).arg(k)));
+            }
+        }
+    }
+
     // A hundred and one paths at most, 0 and N among them, however many steps there are.
     void everyStepShowsAtMostAHundredPaths()
     {

@@ -1,6 +1,8 @@
 // The figures around the tracked path: every step's path, the envelope, the rungs and the equation.
 #include "model/LadderFigures.h"
 
+#include "model/FastSweep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -8,17 +10,38 @@
 namespace model {
 
 namespace {
-// `samples` evenly spaced tilts over the range, in radians, each handed to `point`.
-template <class PointAt> std::vector<Point> Sampled(TiltRange tilts, int samples, PointAt point)
+// `samples` (at least 2) evenly spaced tilts over the range, in radians, each handed to `each`.
+template <class Each> void ForEachSample(TiltRange tilts, int samples, Each each)
 {
     samples = std::max(samples, 2);
     const Extended first = DegToRad(tilts.first);
     const Extended span = DegToRad(tilts.last) - first;
-    std::vector<Point> path;
-    path.reserve(samples);
     for (int i = 0; i < samples; ++i)
-        path.push_back(point(first + span * i / (samples - 1)));
+        each(first + span * i / (samples - 1));
+}
+
+// The points `point` gives at those tilts.
+template <class PointAt> std::vector<Point> Sampled(TiltRange tilts, int samples, PointAt point)
+{
+    std::vector<Point> path;
+    path.reserve(static_cast<size_t>(std::max(samples, 2)));
+    ForEachSample(tilts, samples, [&](Extended radians) { path.push_back(point(radians)); });
     return path;
+}
+
+// A drawing's sine and cosine: the fast sweep's double-double ones, within 2^-63 of the value as
+// sincosl's are but in a fraction of its time, where the kernel's domain takes the tilt.
+void DrawnSinCos(FastKernel kernel, Extended radians, Extended &sine, Extended &cosine)
+{
+    const double hi = static_cast<double>(radians);
+    if (!(hi >= FastSinCosLowest && hi <= FastSinCosHighest)) {
+        SinCos(radians, sine, cosine);
+        return;
+    }
+    DoubleDouble fastSine, fastCosine;
+    FastSinCos(kernel, hi, static_cast<double>(radians - hi), fastSine, fastCosine);
+    sine = Extended(fastSine.hi) + fastSine.lo;
+    cosine = Extended(fastCosine.hi) + fastCosine.lo;
 }
 
 // Where u = sin r or cos r may lie for coefficient × uᵖ to fall within [low, high]: its bounds
@@ -81,6 +104,22 @@ std::vector<Point> StepPath(Extended length, Extended distance, TiltRange tilts,
 {
     return Sampled(tilts, samples,
                    [&](Extended radians) { return PointAlong(length, distance, radians); });
+}
+
+std::vector<std::vector<Point>> StepPaths(Extended length, std::span<const Extended> distances,
+                                          TiltRange tilts, int samples)
+{
+    std::vector<std::vector<Point>> paths(distances.size());
+    for (std::vector<Point> &path : paths)
+        path.reserve(static_cast<size_t>(std::max(samples, 2)));
+    const FastKernel kernel = BestKernel();
+    ForEachSample(tilts, samples, [&](Extended radians) {
+        Extended sine, cosine;
+        DrawnSinCos(kernel, radians, sine, cosine);
+        for (size_t i = 0; i < distances.size(); ++i)
+            paths[i].push_back({sine * (length - distances[i]), cosine * distances[i]});
+    });
+    return paths;
 }
 
 Point EnvelopeAt(Extended length, Extended radians)

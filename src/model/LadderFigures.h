@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace model {
@@ -27,6 +28,11 @@ Point PointAlong(Extended length, Extended distance, Extended radians);
 
 // `samples` (at least 2) points of that point's path, from the tilt `first` to `last` in degrees.
 std::vector<Point> StepPath(Extended length, Extended distance, TiltRange tilts, int samples);
+// The paths of the steps at these distances over the same tilts, as StepPath samples them: a sine
+// and a cosine a sample for them all, each the fast sweep's (within 2^-63 as sincosl's, not its
+// bits: the paths are only drawn).
+std::vector<std::vector<Point>> StepPaths(Extended length, std::span<const Extended> distances,
+                                          TiltRange tilts, int samples);
 
 // The astroid x^(2/3) + y^(2/3) = L^(2/3) that touches every position of the ladder:
 // (L sin³ r, L cos³ r), the point where the ladder at the tilt r touches it.

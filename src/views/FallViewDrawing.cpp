@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 // The traced curve is the series' red; the other paths are lighter and thinner, behind it.
@@ -140,8 +141,45 @@ std::vector<std::vector<model::Point>> FallView::StepPaths(const PlotScale &scal
     const Extended length = run_.ladder.Length();
     const Extended spacing = length / run_.stepCount;
     const model::TiltRange tilts = run_.Tilts();
+    // What of each path shows, and the samples it needs there.
+    struct Visible
+    {
+        Extended distance;
+        std::optional<model::TiltRange> tilts;
+        int samples = 0;
+    };
+    std::vector<Visible> shown;
     for (const int32_t step : model::ShownSteps(run_.stepCount, MostShownSteps)) {
-        paths.push_back(VisibleStepPath(length, spacing * step, tilts, scale));
+        const Extended distance = spacing * step;
+        const Extended free = length - distance;
+        Visible path{distance, model::TiltsWithin(free, distance, 1, tilts, Shown(scale))};
+        if (path.tilts)
+            path.samples = PathSamples(free, distance, *path.tilts, scale);
+        shown.push_back(path);
+    }
+    // The paths that show over the same tilts, mostly all of them, are sampled together at the
+    // most samples any of them needs: a sine and a cosine a sample serve them all.
+    paths.resize(shown.size());
+    std::vector<bool> done(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (done[i] || !shown[i].tilts)
+            continue;
+        std::vector<std::size_t> group;
+        std::vector<Extended> distances;
+        int samples = 0;
+        for (std::size_t j = i; j < shown.size(); ++j) {
+            if (done[j] || !shown[j].tilts || shown[j].tilts->first != shown[i].tilts->first ||
+                shown[j].tilts->last != shown[i].tilts->last)
+                continue;
+            done[j] = true;
+            group.push_back(j);
+            distances.push_back(shown[j].distance);
+            samples = std::max(samples, shown[j].samples);
+        }
+        std::vector<std::vector<model::Point>> sampled =
+            model::StepPaths(length, distances, *shown[i].tilts, samples);
+        for (std::size_t k = 0; k < group.size(); ++k)
+            paths[group[k]] = std::move(sampled[k]);
     }
     return paths;
 }
