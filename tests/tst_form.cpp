@@ -614,7 +614,8 @@ private slots:
     {
         FormFixture form;
         QList<QRect> before;
-        const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> controls =
+            form->Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (const QWidget *control : controls)
             before << control->geometry();
         const QSize own = form->size();

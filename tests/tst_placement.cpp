@@ -3,6 +3,8 @@
 #include "FormFixture.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // Run on a 1280 x 800 screen (see CMakeLists.txt) at scale factors of 1 and 2: at 2 the screen
 // is 640 x 400 device-independent pixels, smaller than either window's own size.
@@ -27,7 +29,104 @@ class PlacementTest : public QObject
         QVERIFY(window.minimumSize().height() <= available.height());
     }
 
+    // Whether every pixel of the control lies within each widget that holds it, up to its
+    // window: none of it scrolled out of a viewport or beyond the window's edge.
+    static bool WhollyShown(const QWidget &control)
+    {
+        const QWidget *window = control.window();
+        for (const QWidget *holder = control.parentWidget(); holder;
+             holder = holder->parentWidget()) {
+            if (!holder->rect().contains(QRect(control.mapTo(holder, QPoint()), control.size())))
+                return false;
+            if (holder == window)
+                return true;
+        }
+        return false;
+    }
+
+    static QScrollArea &ClientScroller(TForm &window)
+    {
+        return *qobject_cast<QScrollArea *>(window.Client()->parentWidget()->parentWidget());
+    }
+
 private slots:
+    // Where the screen is smaller than the window's own size, every field and button can still
+    // be brought into view whole, and the window's button then takes a real click.
+    void everyControlCanBeReached_data()
+    {
+        QTest::addColumn<bool>("fallWindow");
+        QTest::newRow("main window") << false;
+        QTest::newRow("fall window") << true;
+    }
+    void everyControlCanBeReached()
+    {
+        QFETCH(bool, fallWindow);
+        FormFixture form;
+        TForm *window = form.operator->();
+        if (fallWindow) {
+            QTest::keyClick(window, Qt::Key_8, Qt::ControlModifier);
+            window = &form->FallWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        Settle();
+        QList<QWidget *> controls;
+        for (TEdit *field : window->findChildren<TEdit *>())
+            controls << field;
+        for (TButton *button : window->findChildren<TButton *>())
+            controls << button;
+        QCOMPARE(controls.size(), fallWindow ? 8 : 7);
+        for (QWidget *control : controls) {
+            window->ShowControl(control);
+            Settle();
+            QVERIFY2(WhollyShown(*control), qPrintable(control->objectName()));
+        }
+
+        if (fallWindow) {
+            TFallWindow &fall = form->FallWindow();
+            form.Retype(fall.GravityEdit, QStringLiteral("5"));
+            fall.ShowControl(fall.CalculateButton);
+            Settle();
+            QVERIFY(WhollyShown(*fall.CalculateButton));
+            QTest::mouseClick(fall.CalculateButton, Qt::LeftButton);
+            QCOMPARE(form.TakeErrors(), QStringList());
+            QCOMPARE(double(fall.Conditions().gravity), 5.0);
+            return;
+        }
+        // A user tabs from the last field to «Моделировать»: it comes into view.
+        form->ShowControl(form->Edit6);
+        form->Edit6->setFocus();
+        QTest::keyClick(form->Edit6, Qt::Key_Tab);
+        Settle();
+        QCOMPARE(QApplication::focusWidget(), form->Button1);
+        QVERIFY(WhollyShown(*form->Button1));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        Settle();
+        QCOMPARE(form.TakeErrors(), QStringList());
+        // 30° to 90° by 1°.
+        QCOMPARE(form->Series1->Count(), 61);
+    }
+
+    // On a screen too small for it the main window opens with «Моделировать» out of view and a
+    // scroll bar to reach it; on one large enough no scroll bar shows and every control is
+    // where the window's own layout puts it.
+    void scrollBarsOnlyWhereTheWindowIsTooSmall()
+    {
+        FormFixture form;
+        Settle();
+        QScrollArea &scroller = ClientScroller(*form);
+        const bool small = form->frameGeometry().height() < 476;
+        QCOMPARE(scroller.verticalScrollBar()->isVisible(), small);
+        QCOMPARE(WhollyShown(*form->Button1), !small);
+        if (small)
+            return;
+        QVERIFY(!scroller.horizontalScrollBar()->isVisible());
+        QCOMPARE(form->Client()->size(), form->size());
+        QCOMPARE(QRect(form->Button1->mapTo(form.operator->(), QPoint()), form->Button1->size()),
+                 QRect(48, 368, 113, 41));
+        QCOMPARE(QRect(form->Chart1->mapTo(form.operator->(), QPoint()), form->Chart1->size()),
+                 QRect(207, 8, 458, 425));
+    }
+
     void mainWindowOpensWithinTheScreen()
     {
         FormFixture form;
@@ -42,6 +141,9 @@ private slots:
         form.ClickSimulate();
         Settle();
         const QSizeF plot = ChartInspector(*form->Chart1).PlotInView().size();
+        // On a screen smaller than the window the client area starts larger than the window
+        // and scrolls; the chart grows by what the area gains.
+        const QSize client = form->Client()->size();
         const QSize frame = form->frameGeometry().size() - form->size();
         const QSize larger = QApplication::primaryScreen()->devicePixelRatio() == 1
                                  ? QSize(1200, 780)
@@ -50,7 +152,7 @@ private slots:
         Settle();
         QCOMPARE(form->frameGeometry().size(), larger);
         const QSizeF grown = ChartInspector(*form->Chart1).PlotInView().size();
-        const QSize gained = larger - frame - form->minimumSize();
+        const QSize gained = larger - frame - client;
         QVERIFY(grown.width() >= plot.width() + gained.width() - 1);
         QVERIFY(grown.height() >= plot.height() + gained.height() - 1);
         if (larger == QSize(1200, 780))

@@ -1,6 +1,6 @@
 // What the program remembers between runs, in the scratch configuration folder CTest gives each
-// test: a run saves the language, the save folder, the image type and scale, the fall's
-// conditions and the windows' geometry, and the next reads them back; a damaged or unreadable
+// test: a run saves the language, the save folder, the image type and scale, every condition of
+// the fall window and the windows' geometry, and the next reads them back; a damaged or unreadable
 // file leaves every value at its start-up one.
 #include "ChartUser.h"
 #include "FormFixture.h"
@@ -27,12 +27,25 @@ QString SettingsFile()
            QStringLiteral("/ladder/ladder.ini");
 }
 
+// Every field of the fall window, in its tab order.
+QList<TEdit *> FallFields(const TFallWindow &window)
+{
+    return {window.WallStaticFrictionEdit, window.WallFrictionEdit, window.FloorStaticFrictionEdit,
+            window.FloorFrictionEdit,      window.GravityEdit,      window.LadderMassEdit,
+            window.PersonMassEdit};
+}
+
+// The fall window's fields as a new window shows them: no static coefficient, the rest at their
+// start-up values.
+const QStringList StartUpFallTexts{"", "0", "", "0", "9,81", "10", "0"};
+
 // What a new window proposes and shows, from the settings as they are.
 struct Seen
 {
     QRect mainGeometry;
     QRect fallGeometry;
     QStringList fallTexts;
+    FallConditions fallConditions;
     QString saveFolder;
     int saveType = -1;
     std::optional<Language> language;
@@ -48,8 +61,9 @@ Seen SeenByANewRun()
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the fall's window was never exposed");
     seen.fallGeometry = window.geometry();
-    seen.fallTexts = {window.WallFrictionEdit->Text(), window.FloorFrictionEdit->Text(),
-                      window.GravityEdit->Text()};
+    for (const TEdit *field : FallFields(window))
+        seen.fallTexts << field->Text();
+    seen.fallConditions = window.Conditions();
     SaveAnswers answers;
     Command(*form->Chart1, QStringLiteral("Сохранить изображение…"))->trigger();
     if (!answers.requests.isEmpty()) {
@@ -105,8 +119,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.resize(window.size() - QSize(30, 10));
             fallGeometry = window.geometry();
-            form.Retype(window.WallFrictionEdit, QStringLiteral("0,25"));
-            form.Retype(window.GravityEdit, QStringLiteral("5,5"));
+            const QStringList typed{"0,5", "0,25", "0,75", "0", "5,5", "12,5", "80"};
+            for (qsizetype i = 0; i < typed.size(); ++i)
+                form.Retype(FallFields(window)[i], typed[i]);
             QTest::mouseClick(window.CalculateButton, Qt::LeftButton);
             QCOMPARE(form.TakeErrors(), QStringList());
             SaveAnswers answers(savedFolder.filePath(QStringLiteral("chart.png")), 1);
@@ -136,8 +151,16 @@ private slots:
         QCOMPARE(next.mainGeometry, mainGeometry);
         QCOMPARE(next.fallGeometry, fallGeometry);
         QVERIFY(next.mainGeometry != fresh.mainGeometry);
-        // In this run's locale.
-        QCOMPARE(next.fallTexts, (QStringList{"0,25", "0", "5,5"}));
+        // In this run's locale, and the conditions the window's next calculation starts from.
+        QCOMPARE(next.fallTexts, (QStringList{"0,5", "0,25", "0,75", "0", "5,5", "12,5", "80"}));
+        const FallConditions &conditions = next.fallConditions;
+        QVERIFY(conditions.wallStaticFriction == 0.5L);
+        QVERIFY(conditions.wallFriction == 0.25L);
+        QVERIFY(conditions.floorStaticFriction == 0.75L);
+        QVERIFY(conditions.floorFriction == 0);
+        QVERIFY(conditions.gravity == 5.5L);
+        QVERIFY(conditions.ladderMass == 12.5L);
+        QVERIFY(conditions.personMass == 80);
         QCOMPARE(next.saveFolder, savedFolder.path());
         QCOMPARE(next.saveType, 1);
         QCOMPARE(next.language, Language::English);
@@ -171,21 +194,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("fallTexts");
         QByteArray garbage;
         for (int i = 0; i < 4096; ++i)
             garbage += char((i * 7919 + 13) % 256);
-        QTest::newRow("bytes") << garbage << false;
-        QTest::newRow("a folder in its place") << QByteArray() << true;
+        QTest::newRow("bytes") << garbage << false << StartUpFallTexts;
+        QTest::newRow("a folder in its place") << QByteArray() << true << StartUpFallTexts;
         QTest::newRow("values of the wrong kind")
             << QByteArray("language=de\n[fall]\nwallFriction=-1\nfloorFriction=abc\n"
-                          "gravity=0\n[geometry]\nmain=12\nfall=@ByteArray(xyz)\n[save]\n"
+                          "gravity=0\nwallStaticFriction=abc\nfloorStaticFriction=-1\n"
+                          "ladderMass=0\npersonMass=-2\n[geometry]\nmain=12\n"
+                          "fall=@ByteArray(xyz)\n[save]\n"
                           "folder=/no/such/folder\nimageFormat=bmp\nimageScale=3\n")
-            << false;
+            << false << StartUpFallTexts;
+        // Beyond what a calculation takes: too large for a double, or read as zero.
+        QTest::newRow("values out of range")
+            << QByteArray("[fall]\nwallFriction=1e400\nfloorStaticFriction=1e400\n"
+                          "gravity=1e-5000\nladderMass=1e309\npersonMass=inf\n")
+            << false << StartUpFallTexts;
+        // Each coefficient passes on its own; the floor's static one is below its kinetic one.
+        QTest::newRow("a static coefficient below its kinetic one")
+            << QByteArray("[fall]\nwallFriction=0.1\nwallStaticFriction=0.1\n"
+                          "floorFriction=0.5\nfloorStaticFriction=0.25\n")
+            << false << QStringList{"0,1", "0,1", "", "0,5", "9,81", "10", "0"};
     }
     void damagedFileLeavesTheDefaults()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, folder);
+        QFETCH(QStringList, fallTexts);
         const Seen fresh = SeenByANewRun();
         QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
         if (folder) {
@@ -199,7 +236,8 @@ private slots:
         const Seen seen = SeenByANewRun();
         QCOMPARE(seen.mainGeometry, fresh.mainGeometry);
         QCOMPARE(seen.fallGeometry, fresh.fallGeometry);
-        QCOMPARE(seen.fallTexts, (QStringList{"0", "0", "9,81"}));
+        QCOMPARE(fresh.fallTexts, StartUpFallTexts);
+        QCOMPARE(seen.fallTexts, fallTexts);
         QCOMPARE(seen.saveFolder, QDir::currentPath());
         QCOMPARE(seen.saveType, 0);
         QCOMPARE(seen.language, std::nullopt);

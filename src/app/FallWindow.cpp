@@ -11,6 +11,8 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,27 @@ TLabel *TextLabel(QWidget *panel, const char *name)
     return label;
 }
 
+// The panel in an area of its own that scrolls where the window is too low for it, so that
+// the graphs keep the window's height; it widens by its scroll bar while that shows.
+QScrollArea *PanelScroller(QWidget *panel)
+{
+    auto *scroller = new QScrollArea(panel->parentWidget());
+    scroller->setObjectName(QStringLiteral("ConditionsScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(panel);
+    scroller->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+    scroller->setFixedWidth(PanelWidth);
+    QScrollBar *bar = scroller->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, scroller, [scroller, bar](int, int most) {
+        scroller->setFixedWidth(PanelWidth + (most > 0 ? bar->sizeHint().width() : 0));
+    });
+    return scroller;
+}
+
 QTableWidgetItem *Cell(const QString &text, const QString &whole, bool number)
 {
     auto *item = new QTableWidgetItem(text);
@@ -157,7 +180,7 @@ void TFallWindow::BuildLayout()
 
     // The fields keep their places in a panel on the left; the graphs and the table share the
     // rest of the window, whatever its size.
-    auto *panel = new QWidget(this);
+    auto *panel = new QWidget(Client());
     panel->setObjectName(QStringLiteral("ConditionsPanel"));
     auto *fields = new QWidget(panel);
     fields->setFixedSize(PanelWidth, 268);
@@ -192,6 +215,10 @@ void TFallWindow::BuildLayout()
         edit->setPlaceholderText(tr("= скольж."));
         edit->setToolTip(tr("Пусто: как коэффициент скольжения"));
     }
+    if (start.wallStaticFriction)
+        WallStaticFrictionEdit->setText(FloatToStr(*start.wallStaticFriction));
+    if (start.floorStaticFriction)
+        FloorStaticFrictionEdit->setText(FloatToStr(*start.floorStaticFriction));
     GravityEdit = FieldEdit(fields, "GravityEdit", 118, GravityLabel, start.gravity);
     LadderMassEdit = FieldEdit(fields, "LadderMassEdit", 146, LadderMassLabel, start.ladderMass);
     PersonMassEdit = FieldEdit(fields, "PersonMassEdit", 174, PersonMassLabel, start.personMass);
@@ -271,10 +298,10 @@ void TFallWindow::BuildLayout()
     for (std::size_t i = 0; i < graphs_.size(); ++i)
         grid->addWidget(graphs_[i].chart, int(i) / 2, int(i) % 2);
     grid->addLayout(tableColumn, 2, 1);
-    auto *window = new QHBoxLayout(this);
+    auto *window = new QHBoxLayout(Client());
     window->setContentsMargins(0, 0, Gap, 0);
     window->setSpacing(0);
-    window->addWidget(panel);
+    window->addWidget(PanelScroller(panel));
     auto *graphsColumn = new QVBoxLayout();
     graphsColumn->setContentsMargins(0, Gap, 0, Gap);
     graphsColumn->addLayout(grid);

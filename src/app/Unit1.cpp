@@ -10,6 +10,11 @@
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+// The least the chart gives up its room to on a small screen: its title and a few ticks.
+const QSize SmallestChart(240, 180);
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     BuildLayout();
@@ -61,7 +66,7 @@ void TForm1::BuildLayout()
     setTabOrder(previous, Button1);
     // Made larger, the window gives the chart the room; Enter in a field simulates; F6 takes
     // the keyboard to the chart, whose player keys then work, outside the tab order.
-    SetGrowing(Chart1);
+    SetGrowing(Chart1, SmallestChart);
     SetDefaultButton(Button1);
     auto *toChart = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(toChart, &QShortcut::activated, Chart1, &TChart::TakeFocus);

@@ -1,3 +1,5 @@
+// The window of fixed-position controls: its size and place on the screen, its scrolling client
+// area, and the geometry it remembers.
 #include "platform/TForm.h"
 
 #include "platform/Background.h"
@@ -9,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,7 +25,29 @@ constexpr std::chrono::milliseconds FramingPoll(50);
 constexpr int FramingPolls = 20;
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent) {}
+TForm::TForm(QWidget *parent)
+    : QWidget(parent), scroller_(new QScrollArea(this)), client_(new QWidget)
+{
+    client_->setObjectName(QStringLiteral("Client"));
+    // The area adds no frame, colour or stop of the keyboard of its own: the form looks as its
+    // controls alone would.
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidget(client_);
+    scroller_->viewport()->setAutoFillBackground(false);
+    client_->setAutoFillBackground(false);
+    client_->installEventFilter(this);
+}
+
+void TForm::ShowControl(QWidget *control)
+{
+    // The innermost area first: an area of the form's own inside the client area scrolls too.
+    for (QWidget *area = control->parentWidget(); area && area != this;
+         area = area->parentWidget()) {
+        if (auto *scroller = qobject_cast<QScrollArea *>(area))
+            scroller->ensureWidgetVisible(control, 0, 0);
+    }
+}
 
 void TForm::SetColor(const QColor &color)
 {
@@ -97,19 +123,72 @@ bool TForm::RestoreGeometry()
     return true;
 }
 
-void TForm::SetGrowing(QWidget *control)
+void TForm::SetGrowing(QWidget *control, QSize least)
 {
     growing_ = control;
     grownFrom_ = control->size();
+    leastGrowing_ = least;
+    FitClientMinimum();
+}
+
+void TForm::FitClientMinimum()
+{
+    if (client_->layout()) {
+        FitClient();
+        return;
+    }
+    if (!growing_) {
+        client_->setMinimumSize(ownClient_);
+        FitClient();
+        return;
+    }
+    // As much room after the controls as before them.
+    QRect controls(growing_->pos(), leastGrowing_);
+    for (QWidget *control : client_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != growing_)
+            controls |= control->geometry();
+    }
+    client_->setMinimumSize(controls.bottomRight().x() + 1 + controls.left(),
+                            controls.bottomRight().y() + 1 + controls.top());
+    FitClient();
+}
+
+// The client area takes the room the scroll bars leave it and is never smaller than its least.
+// The scroll area's own fitting would give a layout with text that wraps its preferred height
+// for the width, and so a scroll bar where its least would fit.
+void TForm::FitClient()
+{
+    const QSize least =
+        client_->layout() ? client_->layout()->totalMinimumSize() : client_->minimumSize();
+    QSize room = scroller_->maximumViewportSize();
+    const int acrossBar = scroller_->horizontalScrollBar()->sizeHint().height();
+    const int downBar = scroller_->verticalScrollBar()->sizeHint().width();
+    bool across = least.width() > room.width();
+    bool down = least.height() > room.height();
+    // Either bar takes room the other direction may then lack.
+    down = down || (across && least.height() > room.height() - acrossBar);
+    across = across || (down && least.width() > room.width() - downBar);
+    if (across)
+        room.rheight() -= acrossBar;
+    if (down)
+        room.rwidth() -= downBar;
+    client_->resize(room.expandedTo(least));
 }
 
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!growing_ || outerSize_.isEmpty())
-        return;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    growing_->resize((grownFrom_ + size() - (outerSize_ - frame)).expandedTo({1, 1}));
+    scroller_->setGeometry(rect());
+    FitClient();
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client_ && event->type() == QEvent::LayoutRequest)
+        FitClient();
+    if (watched == client_ && event->type() == QEvent::Resize && growing_ && !client_->layout())
+        growing_->resize((grownFrom_ + client_->size() - ownClient_).expandedTo(leastGrowing_));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::moveEvent(QMoveEvent *event)
@@ -142,8 +221,11 @@ void TForm::FitOuterSize()
     if (const QScreen *screen = this->screen())
         room = room.boundedTo(screen->availableGeometry().size());
     // Fixed-position controls are whole at the form's own size; a screen too small for what
-    // the controls need takes the window at its size.
-    const QSize needed = layout() ? layout()->totalMinimumSize() : outerSize_ - frame;
+    // the controls need takes the window at its size, and the client area scrolls.
+    const QSize needed =
+        client_->layout() ? client_->layout()->totalMinimumSize() : outerSize_ - frame;
+    ownClient_ = outerSize_ - frame;
+    FitClientMinimum();
     // Until the window is framed its frame is not known: a minimum of the whole area would leave
     // the window manager no room for the frame, so it is kept clear of a frame's room.
     const QSize frameRoom = frame.isEmpty() ? UnframedAllowance : frame;
