@@ -1,13 +1,22 @@
 #pragma once
 
-// What makes an axis's ticks round, checked from their values alone.
+// What makes an axis's ticks round, checked from their values alone; their labels as a list.
 
 #include "core/AxisTicks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <vector>
+
+inline QStringList TickLabels(const std::vector<AxisTick> &ticks)
+{
+    QStringList labels;
+    for (const AxisTick &tick : ticks)
+        labels << tick.label;
+    return labels;
+}
 
 // Empty when the ticks are two to fourteen consecutive multiples of one step of 1, 2 or 5 times
 // a power of ten, each the double nearest its multiple, inside [minimum, maximum] with none

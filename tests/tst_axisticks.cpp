@@ -1,4 +1,5 @@
 // The axes' ticks: their steps and labels over ranges of every scale and in either locale.
+#include "TickCheck.h"
 #include "core/AxisTicks.h"
 
 #include <QLocale>
@@ -14,14 +15,6 @@
 // and each multiple inside the range written by the fields' rule.
 
 namespace {
-
-QStringList Labels(const std::vector<AxisTick> &ticks)
-{
-    QStringList labels;
-    for (const AxisTick &tick : ticks)
-        labels << tick.label;
-    return labels;
-}
 
 // The spacing of doubles at the larger magnitude of a range.
 double Spacing(double minimum, double maximum)
@@ -95,7 +88,7 @@ private slots:
         QFETCH(QStringList, labels);
 
         const std::vector<AxisTick> ticks = AxisTicks(minimum, maximum, wanted, separator);
-        QCOMPARE(Labels(ticks), labels);
+        QCOMPARE(TickLabels(ticks), labels);
         // Each tick stands where its label says, to the double.
         for (const AxisTick &tick : ticks)
             QCOMPARE(tick.value, double(StrToFloat(tick.label, separator)));
@@ -136,7 +129,7 @@ private slots:
         QFETCH(int, power);
 
         const AxisLabels shortLabels = ShortAxisTicks(minimum, maximum, 5, 6, QChar('.'));
-        QCOMPARE(Labels(shortLabels.ticks), labels);
+        QCOMPARE(TickLabels(shortLabels.ticks), labels);
         QCOMPARE(shortLabels.offset, offset);
         QCOMPARE(shortLabels.power, power);
         // The same ticks as with their values whole.
@@ -149,7 +142,7 @@ private slots:
     void labelsFollowTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QCOMPARE(Labels(AxisTicks(-2.5e-7, -1.5e-7, 3)),
+        QCOMPARE(TickLabels(AxisTicks(-2.5e-7, -1.5e-7, 3)),
                  (QStringList{"-2,5E-7", "-2E-7", "-1,5E-7"}));
     }
 

@@ -120,14 +120,6 @@ void Leave(QWidget *viewport)
     QApplication::sendEvent(viewport, &event);
 }
 
-QStringList LabelsOf(const std::vector<AxisTick> &ticks)
-{
-    QStringList labels;
-    for (const AxisTick &tick : ticks)
-        labels << tick.label;
-    return labels;
-}
-
 // What Qt Charts shows on an axis: the labels of its categories.
 QStringList ShownLabels(const QCategoryAxis *axis)
 {
@@ -747,8 +739,8 @@ private slots:
         const PlotBounds bounds = inspect.Bounds();
         QCOMPARE(bounds,
                  (PlotBounds{series.XValue(0), series.XValue(60), series.MinY(), series.MaxY()}));
-        QCOMPARE(LabelsOf(inspect.TicksX()), labelsX);
-        QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
+        QCOMPARE(TickLabels(inspect.TicksX()), labelsX);
+        QCOMPARE(TickLabels(inspect.TicksY()), labelsY);
         QCOMPARE(ShownLabels(inspect.AxisX()), labelsX);
         QCOMPARE(ShownLabels(inspect.AxisY()), labelsY);
         QVERIFY(LabelsHaveRoom(chart));
@@ -792,8 +784,8 @@ private slots:
             std::minmax_element(points.begin(), points.end(),
                                 [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
         QCOMPARE(bounds, (PlotBounds{points.front().x(), points.back().x(), low->y(), high->y()}));
-        QCOMPARE(LabelsOf(inspect.TicksX()), labelsX);
-        QCOMPARE(LabelsOf(inspect.TicksY()), labelsY);
+        QCOMPARE(TickLabels(inspect.TicksX()), labelsX);
+        QCOMPARE(TickLabels(inspect.TicksY()), labelsY);
         QVERIFY(LabelsHaveRoom(*chart));
         QVERIFY(ReducedForTheView(*chart));
         QCOMPARE(PositionOf(*chart, points.front()).x(), inspect.PlotInView().left());
@@ -860,7 +852,7 @@ private slots:
             const std::vector<AxisTick> *ticks = &labels->ticks;
             const QString &offsetText = labels->offset;
             const Extended unit = std::pow(10.0L, labels->power);
-            QCOMPARE(ShownLabels(axis), LabelsOf(*ticks));
+            QCOMPARE(ShownLabels(axis), TickLabels(*ticks));
             const auto read = [&](const QString &text) {
                 try {
                     return StrToFloat(text, separator);
