@@ -1,9 +1,10 @@
 #pragma once
 
-// What a user does with a chart's commands: a command found by its text, the save dialogs and
-// the print dialog answered.
+// What a user does with a chart's commands: a command found by its text, the icon strip shown,
+// the save dialogs and the print dialog answered.
 
 #include "platform/SaveDialog.h"
+#include "platform/chart/ChartInspector.h"
 #include "platform/chart/TChart.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -28,6 +30,14 @@ inline QAction *Command(TChart &chart, const QString &text)
             return action;
     }
     qFatal("no command %s", qPrintable(text));
+}
+
+// The mouse enters the chart near its top left corner: its icon strip, which should now show.
+inline QWidget *EnterChart(TChart &chart)
+{
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(&chart, &enter);
+    return ChartInspector(chart).IconStrip();
 }
 
 // While it lives, answers the save dialogs with a file of its scratch folder (or another, where

@@ -1,5 +1,6 @@
 // The chart under the mouse: zooming, panning, the readout of the nearest point and the menu.
 #include "ChartFixture.h"
+#include "ChartUser.h"
 #include "FormFixture.h"
 #include "TickCheck.h"
 #include "core/NumberText.h"
@@ -1103,9 +1104,7 @@ private slots:
         Settle();
         LeaveChart(chart);
         const QImage plain = chart.grab().toImage();
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
-        QApplication::sendEvent(&chart, &enter);
-        const QWidget *strip = ChartInspector(chart).IconStrip();
+        const QWidget *strip = EnterChart(chart);
         QVERIFY(strip && strip->isVisible());
         const qreal ratio = plain.devicePixelRatio();
         const QRect covered(strip->geometry().topLeft() * ratio, strip->size() * ratio);

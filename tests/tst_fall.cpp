@@ -2,6 +2,7 @@
 // against their formulas, the animation's ladder in pixels, equal scale through zoom and pan, the
 // animation driven by a clock the test moves, and the earlier curves kept for comparing.
 #include "ChartFixture.h"
+#include "ChartUser.h"
 #include "FormFixture.h"
 #include "ManualClock.h"
 #include "core/NumberText.h"
@@ -607,9 +608,7 @@ private slots:
         FallFixture form;
         form.ClickSimulate();
         TChart &chart = *form->Chart1;
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
-        QApplication::sendEvent(&chart, &enter);
-        QWidget *strip = ChartInspector(chart).IconStrip();
+        QWidget *strip = EnterChart(chart);
         QVERIFY(strip && strip->isVisible());
         const auto button = [&](FallView::Command command) -> QToolButton * {
             for (QToolButton *each : strip->findChildren<QToolButton *>()) {

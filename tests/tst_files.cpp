@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QEnterEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
@@ -578,9 +577,7 @@ private slots:
         const QImage plain = chart.grab().toImage();
         QVERIFY(!ChartInspector(chart).IconStrip() ||
                 !ChartInspector(chart).IconStrip()->isVisible());
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart.mapToGlobal(QPointF(10, 10)));
-        QApplication::sendEvent(&chart, &enter);
-        QWidget *strip = ChartInspector(chart).IconStrip();
+        QWidget *strip = EnterChart(chart);
         QVERIFY(strip && strip->isVisible());
         QStringList tips;
         for (const QToolButton *button : strip->findChildren<QToolButton *>()) {
