@@ -33,6 +33,19 @@ struct TickingClock
 
 // A step from 30 degrees that sweeps 100,000 tilts: seven chunks.
 const QString LongStep = QStringLiteral("0.0006");
+// A window on that clock with the long step typed in.
+class LongSweepForm : public FormFixture
+{
+public:
+    explicit LongSweepForm(milliseconds tick) : clock(tick)
+    {
+        (**this).Clock = [this] { return clock.Read(); };
+        Retype((**this).Edit4, LongStep);
+    }
+
+    TickingClock clock;
+};
+
 // Something the model can never leave in PointX: a click that sweeps overwrites it.
 constexpr Extended Untouched = -12345;
 } // namespace
@@ -57,11 +70,9 @@ private slots:
         QFETCH(int, cores);
         QFETCH(int, tick);
         QFETCH(bool, busy);
-        FormFixture form;
-        TickingClock clock(milliseconds{tick});
-        form->Clock = [&clock] { return clock.Read(); };
+        LongSweepForm form(milliseconds{tick});
+        const TickingClock &clock = form.clock;
         form->SweepCores = cores;
-        form.Retype(form->Edit4, LongStep);
         form.ClickSimulate();
         QCOMPARE(form->Series1->Count(), 100'000);
         QVERIFY(clock.cursors.size() > 3);
@@ -73,11 +84,8 @@ private slots:
 
     void clicksDuringASweepOfTheSameInputsAreDropped()
     {
-        FormFixture form;
         // Every reading a second later: the sweep lasts several seconds by the window's clock.
-        TickingClock clock(milliseconds(1000));
-        form->Clock = [&clock] { return clock.Read(); };
-        form.Retype(form->Edit4, LongStep);
+        LongSweepForm form(milliseconds(1000));
         form->PointX = Untouched;
         form.ClickSimulate();
         QVERIFY(form->PointX != Untouched);
@@ -154,10 +162,7 @@ private slots:
     // A click the program makes has no time of its own: it always sweeps.
     void programmaticClicksAlwaysSweep()
     {
-        FormFixture form;
-        TickingClock clock(milliseconds(1000));
-        form->Clock = [&clock] { return clock.Read(); };
-        form.Retype(form->Edit4, LongStep);
+        LongSweepForm form(milliseconds(1000));
         form.ClickSimulate();
         form->PointX = Untouched;
         form->Button1->click();
