@@ -106,12 +106,13 @@ SweepController::Outcome SweepController::Sweep(const model::Sweep &sweep,
         curveStepCount_ = stepCount;
         curveSweep_ = sweep;
         const bool descending = ladder.FreeLength() < 0;
-        const TLineSeries::SweepRoom room = series_.ReserveSweep(mostPoints, descending);
+        const int cores = model::SweepCoresFor(mostPoints, cores_);
+        const TLineSeries::SweepRoom room = series_.ReserveSweep(mostPoints, descending, cores);
         std::vector<TLineSeries::SweepRoom::Survey> surveys(static_cast<size_t>(
             (mostPoints + model::SweepChunkPoints - 1) / model::SweepChunkPoints));
         BusyCursor busy(clock_);
         const model::ChunkedOutcome swept = model::RunInChunks(
-            sweep, ladder, mostPoints, model::SweepCoresFor(mostPoints, cores_),
+            sweep, ladder, mostPoints, cores,
             [&room](int i, double x, double y) {
                 room.Store(i, {x, y});
             },

@@ -21,9 +21,9 @@ constexpr size_t MinimumRoom = 16;
 constexpr size_t OwnMappingBytes = size_t(32) << 20;
 
 // A large sweep's threads touch each page of its room first, and each 4 KiB page's fault cost
-// about 3 µs here: some 5 % of a sweep's time on one core, more on many, where the faults contend.
-// Pages of 2 MiB, where the system gives them, leave little but clearing them. Only advice: where
-// it is not known or refused, the pages stay as they were.
+// about 3 µs here, more on many threads, where the faults contend. Pages of 2 MiB, where the
+// system gives them, leave little but clearing them. Only advice: where it is not known or
+// refused, the pages stay as they were.
 void AdviseLargePages([[maybe_unused]] void *block, [[maybe_unused]] size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
@@ -65,22 +65,23 @@ void TLineSeries::Clear()
     Changed();
 }
 
-void TLineSeries::Reserve(int count, bool descending)
+void TLineSeries::Reserve(int count, bool descending, bool largePages)
 {
     const size_t wanted = static_cast<size_t>(std::max(count, 0));
     const size_t back = capacity_ - end_;
     if (descending && begin_ < wanted)
-        Reallocate(wanted, back);
+        Reallocate(wanted, back, largePages);
     else if (!descending && back < wanted)
-        Reallocate(begin_, wanted);
+        Reallocate(begin_, wanted, largePages);
 }
 
-void TLineSeries::Reallocate(size_t front, size_t back)
+void TLineSeries::Reallocate(size_t front, size_t back, bool largePages)
 {
     const size_t count = end_ - begin_;
     const size_t capacity = front + count + back;
     QPointF *store = std::allocator<QPointF>().allocate(capacity);
-    AdviseLargePages(store, capacity * sizeof(QPointF));
+    if (largePages)
+        AdviseLargePages(store, capacity * sizeof(QPointF));
     if (count > 0)
         std::memcpy(static_cast<void *>(store + front), store_ + begin_, count * sizeof(QPointF));
     std::allocator<QPointF>().deallocate(store_, capacity_);
@@ -95,12 +96,12 @@ void TLineSeries::InjectSweepFaults(SweepFaults faults)
     InjectedFaults() = faults;
 }
 
-TLineSeries::SweepRoom TLineSeries::ReserveSweep(int count, bool descending)
+TLineSeries::SweepRoom TLineSeries::ReserveSweep(int count, bool descending, int writers)
 {
     const SweepFaults &faults = InjectedFaults();
     if (faults.reserveFails)
         throw std::bad_alloc();
-    Reserve(count, descending);
+    Reserve(count, descending, writers > 1);
     return descending ? SweepRoom(store_ + begin_ - 1, -1, faults.failingStore)
                       : SweepRoom(store_ + end_, 1, faults.failingStore);
 }

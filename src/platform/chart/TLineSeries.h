@@ -31,8 +31,9 @@ public:
     void Clear();
     // Returns the index the point lands at.
     int AddXY(double x, double y, QString label = {}, TColor color = clTeeColor);
-    // Room for this many more points, at the end where they will arrive.
-    void Reserve(int count, bool descending);
+    // Room for this many more points, at the end where they will arrive; in 2 MiB pages where
+    // the system gives them, for `largePages` (below, ReserveSweep).
+    void Reserve(int count, bool descending, bool largePages = false);
 
     // Room for a sweep that writes its points itself, from several threads at once if it likes:
     // the sweep's point i goes to room[i], after the series' points for an ascending sweep and
@@ -72,7 +73,11 @@ public:
         ptrdiff_t step_;
         int failingStore_;
     };
-    SweepRoom ReserveSweep(int count, bool descending);
+    // A large room that several threads write at once is asked for in 2 MiB pages: faulted in
+    // 4 KiB at a time, its pages' faults contend between the threads. One thread faults in 4 KiB
+    // pages at a steady cost (96 MB in 50 ms here), where fresh 2 MiB pages took 4 ms mostly
+    // and 250 ms at times: a batch run pinned to one core took up to half a second more.
+    SweepRoom ReserveSweep(int count, bool descending, int writers);
     // For tests: the allocation failures a sweep can meet, as std::bad_alloc, from now on: in
     // ReserveSweep, or at Store of a point (-1 for none) in a room reserved later.
     struct SweepFaults
@@ -112,7 +117,7 @@ private:
     // With points whose least and greatest y are these, the first of equal ones taken.
     void Extend(double lowest, double highest, bool first);
     // Moves the points into a new block with this much free room before and after them.
-    void Reallocate(size_t front, size_t back);
+    void Reallocate(size_t front, size_t back, bool largePages = false);
     void Changed()
     {
         if (!changePending_) {
