@@ -51,9 +51,7 @@ constexpr long long TiltPoints = MaxSweepPoints;
 TForm1 *NewShownWindow()
 {
     auto *window = new TForm1();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        qFatal("the window was never exposed");
+    ShowExposed(*window, "the window");
     return window;
 }
 

@@ -23,9 +23,7 @@ public:
             series_->AddXY(point.x(), point.y());
         chart_.resize(size);
         chart_.AddSeries(series_);
-        chart_.show();
-        if (!QTest::qWaitForWindowExposed(&chart_))
-            qFatal("the chart was never exposed");
+        ShowExposed(chart_, "the chart");
         Settle();
     }
 

@@ -30,9 +30,7 @@ public:
             captions << caption;
             errors << text;
         });
-        form_->show();
-        if (!QTest::qWaitForWindowExposed(form_.get()))
-            qFatal("the window was never exposed");
+        ShowExposed(*form_, "the window");
     }
     ~FormFixture() { Application->SetErrorHandler({}); }
 

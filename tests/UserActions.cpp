@@ -550,9 +550,7 @@ WindowSession::WindowSession(int sweepBudget)
             ++changes_;
         });
     }
-    form_->show();
-    if (!QTest::qWaitForWindowExposed(form_.get()))
-        qFatal("the ladder window was never exposed");
+    ShowExposed(*form_, "the ladder window");
 }
 
 WindowSession::~WindowSession()
