@@ -14,13 +14,18 @@ FallParameters Parameters(const benchmark::State &state)
     return parameters;
 }
 
-void Fall(benchmark::State &state)
+// Runs of the fall, the count of samples a run keeps as the counter `samples`.
+void Runs(benchmark::State &state, const FallParameters &parameters)
 {
-    const FallParameters parameters = Parameters(state);
     std::size_t samples = 0;
     for (auto _ : state)
         samples = SimulateFall(parameters).SampleCount();
     state.counters["samples"] = double(samples);
+}
+
+void Fall(benchmark::State &state)
+{
+    Runs(state, Parameters(state));
 }
 
 // On a floor all but smooth the slide after the impact lasts days: its samples are thinned to
@@ -29,10 +34,7 @@ void LongSlide(benchmark::State &state)
 {
     FallParameters parameters;
     parameters.floorFriction = 1e-6L;
-    std::size_t samples = 0;
-    for (auto _ : state)
-        samples = SimulateFall(parameters).SampleCount();
-    state.counters["samples"] = double(samples);
+    Runs(state, parameters);
 }
 
 void ReadRows(benchmark::State &state)
