@@ -46,6 +46,8 @@ constexpr int StartUpRuns = 61;
 // The longest sweep the program makes.
 constexpr long long FramePoints = MaxSweepPoints;
 constexpr long long TiltPoints = MaxSweepPoints;
+// Sweeps of one to ten chunks, on all cores beside one: where more cores start to pay.
+constexpr long long ChunkedPoints[] = {5'000, 10'000, 15'000, 20'000, 30'000, 40'000, 80'000};
 
 // A new window, shown and exposed, for the rest of the process.
 TForm1 *NewShownWindow()
@@ -341,7 +343,7 @@ void Register()
         common(benchmark::RegisterBenchmark("Sweep", Sweep))
             ->Args({ScalingPoints, cores})
             ->UseManualTime();
-    for (const long long points : {5'000LL, 10'000LL, 20'000LL, 40'000LL})
+    for (const long long points : ChunkedPoints)
         common(benchmark::RegisterBenchmark("SweepCores", SweepCores))
             ->Arg(points)
             ->UseManualTime();
@@ -603,7 +605,7 @@ int main(int argc, char *argv[])
                   sweep / share, cores == 1 ? "≤ 0.25" : "≤ 1.35",
                   sweep / share <= (cores == 1 ? 0.25 : 1.35));
     }
-    for (const long long points : {5'000LL, 10'000LL, 20'000LL, 40'000LL}) {
+    for (const long long points : ChunkedPoints) {
         const std::string arg = std::to_string(points);
         table.Row("Sweep in chunks, " + Grouped(points) + " points, all cores",
                   Fixed(time("SweepCores/" + arg), 3) + " ms",

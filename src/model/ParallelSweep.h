@@ -16,9 +16,9 @@
 
 namespace model {
 
-// The tilts of a chunk: 1 to 2.5 ms of arithmetic on one core (the more beyond 45 degrees, where
-// sincosl reduces its argument), so that the last chunks, which the other cores wait for, are
-// short, and the waiting thread hears of progress often.
+// The tilts of a chunk: short enough that the last chunks, which the other cores wait for, end
+// soon after the others and the waiting thread hears of progress often, long enough that a sweep
+// of a few chunks starts few threads (docs/performance.md, "Small sweeps").
 inline constexpr int SweepChunkPoints = 8192;
 
 // Below this many tilts the threads cost more than they save: the sweep stays on one core.
