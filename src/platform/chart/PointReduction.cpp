@@ -4,6 +4,7 @@
 #include "core/SharedWork.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,9 @@ namespace {
 // Beyond this many pixels off the device Qt clips a line before drawing it; clamping there keeps
 // the fixed-point arithmetic in range.
 constexpr double DeviceLimit = 1 << 14;
+
+// How many points a reducer places before it looks at them.
+constexpr size_t PlacedAhead = 256;
 
 // Below this many points a slice of the columns is not worth a thread of its own.
 constexpr size_t SlicePoints = 1 << 14;
@@ -140,20 +144,29 @@ public:
         Placed previous = Place(begin);
         int column = PixelOf(previous.device.x);
         Run run(previous);
-        for (size_t index = begin + 1; index < end; ++index) {
-            const Placed current = Place(index);
-            const int at = PixelOf(current.device.x);
-            if (at == column && Plain(previous, current, column)) {
-                run.Extend(current);
-            } else {
-                if (DrawnAsPoint(previous, current))
-                    pointPixels_.insert(PixelKey(plot_.Rounded(previous.local)));
-                // The segment is kept whole: from the run's last point to the next one's first.
-                Close(run, column);
-                run = Run(current);
-                column = at;
+        // The points are placed a block ahead, in a loop without branches, so that the
+        // arithmetic of many points overlaps instead of waiting behind the decisions.
+        std::array<Placed, PlacedAhead> placed;
+        for (size_t from = begin + 1; from < end; from += PlacedAhead) {
+            const size_t count = std::min(PlacedAhead, end - from);
+            for (size_t k = 0; k < count; ++k)
+                placed[k] = Place(from + k);
+            for (size_t k = 0; k < count; ++k) {
+                const Placed &current = placed[k];
+                const int at = PixelOf(current.device.x);
+                if (at == column && Plain(previous, current, column)) {
+                    run.Extend(current);
+                } else {
+                    if (DrawnAsPoint(previous, current))
+                        pointPixels_.insert(PixelKey(plot_.Rounded(previous.local)));
+                    // The segment is kept whole: from the run's last point to the next one's
+                    // first.
+                    Close(run, column);
+                    run = Run(current);
+                    column = at;
+                }
+                previous = current;
             }
-            previous = current;
         }
         Close(run, column);
     }
@@ -238,6 +251,11 @@ private:
     // A segment drawn as a point adds nothing where a kept one lights that pixel already.
     bool Plain(const Placed &from, const Placed &to, int column) const
     {
+        // Most neighbours of a dense curve share their 1/64 pixel: a segment between two places
+        // that differ lights only its rows, and one drawn as a point needs the check below.
+        if (from.device.x == to.device.x && from.device.y == to.device.y)
+            return !(from.local == to.local) ||
+                   pointPixels_.contains(PixelKey(plot_.Rounded(from.local)));
         if (!DrawnAsPoint(from, to))
             return LightsOnlyItsRows(from, to, column);
         return from.device.x == to.device.x && from.device.y == to.device.y &&
