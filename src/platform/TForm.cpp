@@ -73,14 +73,35 @@ void TForm::DoCreate()
         Application->Guard([this] { OnCreate(this); });
 }
 
+bool TForm::event(QEvent *event)
+{
+    // A window is polished on its first show once it exists, before its controls are shown:
+    // fitted here, they are laid out once, at the size they open with, and not again when the
+    // form's own show event would change it. A layout counts its controls only once they are
+    // shown, so a form with one is fitted at its show.
+    if (event->type() == QEvent::Polish && !shown_ && !client_->layout() &&
+        testAttribute(Qt::WA_WState_Created)) {
+        FitForShow();
+        fittedBeforeShow_ = true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm::FitForShow()
+{
+    FitOuterSize();
+    PlaceOnScreen();
+    restored_ = RestoreGeometry();
+}
+
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
-    FitOuterSize();
-    PlaceOnScreen();
+    if (!fittedBeforeShow_)
+        FitForShow();
     // Qt learns the frame from the window manager without an event of its own: it is looked for
     // a few times over the first second.
     auto *framing = new QTimer(this);
@@ -91,7 +112,6 @@ void TForm::showEvent(QShowEvent *event)
             framing->deleteLater();
     });
     framing->start();
-    restored_ = RestoreGeometry();
 }
 
 void TForm::hideEvent(QHideEvent *event)

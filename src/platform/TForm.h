@@ -57,6 +57,7 @@ public:
 protected:
     // Runs OnCreate; the form calls it once its controls exist.
     void DoCreate();
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -64,6 +65,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The size, place or remembered geometry the form opens with.
+    void FitForShow();
     void FitOuterSize();
     // The least client area that shows every control whole: the fixed ones, and the growing
     // one at its least.
@@ -79,6 +82,8 @@ private:
     QWidget *client_;
     QSize outerSize_;
     bool shown_ = false;
+    // Whether FitForShow ran when the window was polished, just before its first show.
+    bool fittedBeforeShow_ = false;
     QString geometryKey_;
     bool restored_ = false;
     // The frame the window was last fitted with, until the window system has framed it.
