@@ -6,6 +6,31 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
+
+// Calls `seen` for every event of a type the object receives.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject &watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
 // Run on a 1280 x 800 screen (see CMakeLists.txt) at scale factors of 1 and 2: at 2 the screen
 // is 640 x 400 device-independent pixels, smaller than either window's own size.
 class PlacementTest : public QObject
@@ -178,6 +203,22 @@ private slots:
             QVERIFY(inside.contains(place));
             QVERIFY(chart->width() >= 150 && chart->height() >= 110);
         }
+    }
+
+    // The window is fitted to its frame and the screen before its controls are first shown: the
+    // chart is resized, and so laid out, once, at the size it opens with.
+    void chartIsLaidOutOnceAtTheOpeningSize()
+    {
+        TForm1 form;
+        QList<QSize> sizes;
+        EventWatch resizes(*form.Chart1, QEvent::Resize, [&] { sizes << form.Chart1->size(); });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(sizes, QList<QSize>{form.Chart1->size()});
+        const QSize frame = form.frameGeometry().size() - form.size();
+        const QSize opening =
+            QSize(680, 476).boundedTo(form.screen()->availableGeometry().size()) - frame;
+        QCOMPARE(form.size(), opening);
     }
 
     void smallWindowOpensCentredWithinTheScreen()
