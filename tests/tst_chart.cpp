@@ -126,21 +126,27 @@ private slots:
         QFETCH(int, reserve);
         QFETCH(bool, descending);
         TLineSeries series;
-        series.Reserve(reserve, descending);
-        for (const QPointF &point : arrivals) {
-            const int index = series.AddXY(point.x(), point.y());
-            QCOMPARE(series.Point(index), point);
+        // Filled again right after the clear, the cleared points' block is taken again (it is
+        // given back only once the event loop runs): none of them may show through.
+        for (const bool again : {false, true}) {
+            series.Reserve(reserve, descending);
+            for (const QPointF &point : arrivals) {
+                const int index = series.AddXY(point.x(), point.y() + again);
+                QCOMPARE(series.Point(index), point + QPointF(0, again));
+            }
+            QList<QPointF> expected = arrivals;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+            for (QPointF &point : expected)
+                point.ry() += again;
+            QCOMPARE(ListOf(series.Points()), expected);
+            QCOMPARE(series.Count(), int(expected.size()));
+            QCOMPARE(series.MinY(), 0.0 + again);
+            QCOMPARE(series.MaxY(), 299.0 + again);
+            series.Clear();
+            QCOMPARE(series.Count(), 0);
+            QVERIFY(series.Points().empty());
         }
-        QList<QPointF> expected = arrivals;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
-        QCOMPARE(ListOf(series.Points()), expected);
-        QCOMPARE(series.Count(), int(expected.size()));
-        QCOMPARE(series.MinY(), 0.0);
-        QCOMPARE(series.MaxY(), 299.0);
-        series.Clear();
-        QCOMPARE(series.Count(), 0);
-        QVERIFY(series.Points().empty());
     }
 
     void reductionOfSmallFixtures_data()

@@ -1,11 +1,14 @@
 #include "platform/chart/TLineSeries.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -49,6 +52,7 @@ TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}
 TLineSeries::~TLineSeries()
 {
     std::allocator<QPointF>().deallocate(store_, capacity_);
+    ReleaseSpare();
 }
 
 void TLineSeries::SetSeriesColor(const QColor &color)
@@ -59,10 +63,21 @@ void TLineSeries::SetSeriesColor(const QColor &color)
 
 void TLineSeries::Clear()
 {
-    std::allocator<QPointF>().deallocate(store_, capacity_);
-    store_ = nullptr;
+    if (store_) {
+        ReleaseSpare();
+        spare_ = std::exchange(store_, nullptr);
+        spareCapacity_ = capacity_;
+        QTimer::singleShot(0, this, [this] { ReleaseSpare(); });
+    }
     capacity_ = begin_ = end_ = 0;
     Changed();
+}
+
+void TLineSeries::ReleaseSpare()
+{
+    std::allocator<QPointF>().deallocate(spare_, spareCapacity_);
+    spare_ = nullptr;
+    spareCapacity_ = 0;
 }
 
 void TLineSeries::Reserve(int count, bool descending, bool largePages)
@@ -78,10 +93,19 @@ void TLineSeries::Reserve(int count, bool descending, bool largePages)
 void TLineSeries::Reallocate(size_t front, size_t back, bool largePages)
 {
     const size_t count = end_ - begin_;
-    const size_t capacity = front + count + back;
-    QPointF *store = std::allocator<QPointF>().allocate(capacity);
-    if (largePages)
-        AdviseLargePages(store, capacity * sizeof(QPointF));
+    size_t capacity = front + count + back;
+    QPointF *store = nullptr;
+    // A cleared block that fits, and is not far too large, is taken again; any other goes
+    // first, so that it never adds to the new one's memory.
+    if (count == 0 && spare_ && spareCapacity_ >= capacity && spareCapacity_ / 2 <= capacity) {
+        store = std::exchange(spare_, nullptr);
+        capacity = std::exchange(spareCapacity_, 0);
+    } else {
+        ReleaseSpare();
+        store = std::allocator<QPointF>().allocate(capacity);
+        if (largePages)
+            AdviseLargePages(store, capacity * sizeof(QPointF));
+    }
     if (count > 0)
         std::memcpy(static_cast<void *>(store + front), store_ + begin_, count * sizeof(QPointF));
     std::allocator<QPointF>().deallocate(store_, capacity_);

@@ -27,7 +27,9 @@ public:
     QColor SeriesColor() const { return color_; }
     void SetSeriesColor(const QColor &color);
 
-    // Drops the points and gives their memory back.
+    // Drops the points and gives their memory back once control is back in the event loop: room
+    // reserved before then takes the same block where it fits, so that a sweep after the clear
+    // of a large one writes into pages already in memory instead of faulting fresh ones in.
     void Clear();
     // Returns the index the point lands at.
     int AddXY(double x, double y, QString label = {}, TColor color = clTeeColor);
@@ -118,6 +120,7 @@ private:
     void Extend(double lowest, double highest, bool first);
     // Moves the points into a new block with this much free room before and after them.
     void Reallocate(size_t front, size_t back, bool largePages = false);
+    void ReleaseSpare();
     void Changed()
     {
         if (!changePending_) {
@@ -132,6 +135,9 @@ private:
     size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
+    // The block of the points a Clear dropped, until the event loop runs or a reserve takes it.
+    QPointF *spare_ = nullptr;
+    size_t spareCapacity_ = 0;
     double minY_ = 0;
     double maxY_ = 0;
     QColor color_ = Qt::red;
