@@ -107,7 +107,7 @@ private slots:
         // Every x 0: one run, the sweep's order.
         QTest::newRow("the top step") << Case{2, 0.2L, 10, 30, 0.01L} << false << 0.0 << false;
         // Factors beyond the fast path's range: every point the 80-bit way.
-        QTest::newRow("a step 1e-250 from the foot")
+        QTest::newRow("a step 7e-251 from the foot")
             << Case{2, 1e-251L, 7, 30, StepFor(30, 10'007)} << false << 1.0 << false;
         QTest::newRow("a ladder of 1e250")
             << Case{1e250L, 1e249L, 3, 30, StepFor(30, 30'001)} << false << 1.0 << false;
@@ -140,14 +140,13 @@ private slots:
 
         int at = 0;
         int firstDifference = -1;
-        model::TiltsInAscendingX(
-            LadderOf(ladder), {ladder.start, ladder.step}, count, [&](Extended tilt, double x) {
-                const bool same = at < count && SameBits(tilt, swept[order[at]].tilt) &&
-                                  SameBits(x, swept[order[at]].x);
-                if (!same && firstDifference < 0)
-                    firstDifference = at;
-                ++at;
-            });
+        model::TiltsInAscendingX(LadderOf(ladder), sweep, count, [&](Extended tilt, double x) {
+            const bool same = at < count && SameBits(tilt, swept[order[at]].tilt) &&
+                              SameBits(x, swept[order[at]].x);
+            if (!same && firstDifference < 0)
+                firstDifference = at;
+            ++at;
+        });
         QCOMPARE(firstDifference, -1);
         QCOMPARE(at, count);
     }
