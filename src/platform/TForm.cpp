@@ -108,9 +108,12 @@ void TForm::showEvent(QShowEvent *event)
     framing->setInterval(FramingPoll);
     connect(framing, &QTimer::timeout, this, [this, framing, polls = 0]() mutable {
         RefitToFrame();
-        if (++polls >= FramingPolls)
+        if (++polls >= FramingPolls) {
+            framing_ = false;
             framing->deleteLater();
+        }
     });
+    framing_ = true;
     framing->start();
 }
 
@@ -128,8 +131,14 @@ bool TForm::RestoreGeometry()
     const QVariant saved = Settings::Value(geometryKey_);
     if (saved.typeId() != QMetaType::QByteArray || !restoreGeometry(saved.toByteArray()))
         return false;
-    // Qt brings a window that would be off every screen back onto one; a window larger than
-    // the screen's available area is made to fit it, its title bar on the screen.
+    KeepOnScreen();
+    return true;
+}
+
+// Qt brings a window that would be off every screen back onto one; a window larger than the
+// screen's available area is made to fit it, its title bar on the screen.
+void TForm::KeepOnScreen()
+{
     if (const QScreen *screen = this->screen()) {
         const QRect available = screen->availableGeometry();
         const QSize frame = frameGeometry().size() - geometry().size();
@@ -140,7 +149,6 @@ bool TForm::RestoreGeometry()
              std::clamp(outer.top(), available.top(),
                         std::max(available.top(), available.bottom() + 1 - outer.height())));
     }
-    return true;
 }
 
 void TForm::SetGrowing(QWidget *control, QSize least)
@@ -218,12 +226,26 @@ void TForm::moveEvent(QMoveEvent *event)
 }
 
 // A window manager frames the window after it is shown, sometimes after its last move: the size
-// and the place are fitted again to the frame it got, as long as the user has not resized it.
+// and the place are fitted again to the frame it got, as long as the user has not resized it. A
+// remembered place and size, brought back before the frame was known, are kept within the
+// screen again with it (openbox left a frame's bottom edge below the screen). The frame adds
+// only to the right and the bottom of a place brought back within the screen; a place above or
+// left of the screen is the moment of framing where Qt sees the window at its frame's corner
+// of the parent, and is left alone.
 void TForm::RefitToFrame()
 {
+    if (!shown_)
+        return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (shown_ && !restored_ && frame != fittedFrame_ && size() == fittedSize_ &&
-        !outerSize_.isEmpty()) {
+    if (restored_) {
+        const QScreen *screen = this->screen();
+        if (!framing_ || frame.isEmpty() || !screen)
+            return;
+        const QRect available = screen->availableGeometry(), outer = frameGeometry();
+        const bool passing = outer.left() < available.left() || outer.top() < available.top();
+        if (!passing && !available.contains(outer))
+            KeepOnScreen();
+    } else if (frame != fittedFrame_ && size() == fittedSize_ && !outerSize_.isEmpty()) {
         FitOuterSize();
         PlaceOnScreen();
     }

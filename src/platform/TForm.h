@@ -77,6 +77,7 @@ private:
 
     // The remembered geometry, taken in place of the form's own.
     bool RestoreGeometry();
+    void KeepOnScreen();
 
     QScrollArea *scroller_;
     QWidget *client_;
@@ -84,6 +85,8 @@ private:
     bool shown_ = false;
     // Whether FitForShow ran when the window was polished, just before its first show.
     bool fittedBeforeShow_ = false;
+    // While the window manager may still be framing the window.
+    bool framing_ = false;
     QString geometryKey_;
     bool restored_ = false;
     // The frame the window was last fitted with, until the window system has framed it.
