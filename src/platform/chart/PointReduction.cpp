@@ -141,17 +141,19 @@ public:
     {
         if (begin == end)
             return;
-        Placed previous = Place(begin);
-        int column = PixelOf(previous.device.x);
-        Run run(previous);
         // The points are placed a block ahead, in a loop without branches, so that the
-        // arithmetic of many points overlaps instead of waiting behind the decisions.
-        std::array<Placed, PlacedAhead> placed;
+        // arithmetic of many points overlaps instead of waiting behind the decisions; each block
+        // starts with the last point of the one before, where the decisions read it from.
+        std::array<Placed, PlacedAhead + 1> placed;
+        placed[0] = Place(begin);
+        int column = PixelOf(placed[0].device.x);
+        Run run(placed[0]);
         for (size_t from = begin + 1; from < end; from += PlacedAhead) {
             const size_t count = std::min(PlacedAhead, end - from);
             for (size_t k = 0; k < count; ++k)
-                placed[k] = Place(from + k);
-            for (size_t k = 0; k < count; ++k) {
+                placed[k + 1] = Place(from + k);
+            for (size_t k = 1; k <= count; ++k) {
+                const Placed &previous = placed[k - 1];
                 const Placed &current = placed[k];
                 const int at = PixelOf(current.device.x);
                 if (at == column && Plain(previous, current, column)) {
@@ -165,8 +167,8 @@ public:
                     run = Run(current);
                     column = at;
                 }
-                previous = current;
             }
+            placed[0] = placed[count];
         }
         Close(run, column);
     }
