@@ -15,6 +15,7 @@
 namespace {
 
 const QString EntryPath = QStringLiteral("/share/applications/ladder.desktop");
+const QString OutputModule = QStringLiteral("/lib/ladder/libladder_output.so");
 const QString IconFolder = QStringLiteral("/share/icons/hicolor/scalable/apps/");
 
 struct Finished
@@ -95,9 +96,25 @@ private slots:
         while (files.hasNext())
             installed << files.next().mid(prefix_.size());
         installed.sort();
-        QCOMPARE(installed, QStringList({QStringLiteral("/bin/ladder"), EntryPath,
+        QCOMPARE(installed, QStringList({QStringLiteral("/bin/ladder"), OutputModule, EntryPath,
                                          IconFolder + QStringLiteral("ladder.svg")}));
         QVERIFY(QFileInfo(prefix_ + QStringLiteral("/bin/ladder")).isExecutable());
+    }
+
+    // The installed program finds its module of SVG and printing where it was put.
+    void installedProgramWritesAnSvg()
+    {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("curve.svg"));
+        QProcess program;
+        program.start(prefix_ + QStringLiteral("/bin/ladder"),
+                      {QStringLiteral("--save-image"), picture});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QCOMPARE(program.exitCode(), 0);
+        QFile written(picture);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<svg"));
     }
 
     // Each row's name is the key.

@@ -8,11 +8,13 @@
 #include "platform/SaveDialog.h"
 #include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartInspector.h"
+#include "platform/chart/ChartOutput.h"
 #include "views/FallView.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QCheckBox>
+#include <QDir>
 #include <QHash>
 #include <QPainter>
 #include <QPrintDialog>
@@ -492,6 +494,42 @@ private slots:
             QVERIFY2(blue > 0.05, qPrintable(QString::number(blue)));
         else
             QCOMPARE(blue, 0.0);
+    }
+
+    // Without its module the program cannot draw an SVG or print: each such command says why in
+    // the error box, opens nothing and writes nothing; the module found again, they work.
+    void withoutTheOutputModuleEachCommandSaysWhy_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("svg") << QString();
+        QTest::newRow("print") << QStringLiteral("Печать…");
+        QTest::newRow("preview") << QStringLiteral("Предварительный просмотр…");
+    }
+    void withoutTheOutputModuleEachCommandSaysWhy()
+    {
+        QFETCH(QString, command);
+        FormFixture form;
+        form.ClickSimulate();
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("libladder_output.so"));
+        SetChartOutputPath(missing);
+        const auto run = [&] {
+            if (command.isEmpty())
+                Application->Guard([&] { Written(*form->Chart1, ImageFormat::Svg, 1); });
+            else
+                Command(*form->Chart1, command)->trigger();
+        };
+        run();
+        SetChartOutputPath({});
+        const QStringList errors = form.TakeErrors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.front().startsWith(u"SVG и печать недоступны: ") &&
+                     errors.front().contains(missing),
+                 qPrintable(errors.front()));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        if (command.isEmpty())
+            QVERIFY(QSvgRenderer(Written(*form->Chart1, ImageFormat::Svg, 1)).isValid());
     }
 
     // The print dialog offers the same choice among its options: checked there, the page keeps

@@ -171,6 +171,13 @@
     </message>
 </context>
 <context>
+    <name>ChartOutput</name>
+    <message>
+        <source>SVG и печать недоступны: %1</source>
+        <translation>SVG and printing are not available: %1</translation>
+    </message>
+</context>
+<context>
     <name>FallTexts</name>
     <message>
         <source>μ о стену = %1; μ о пол = %2; g = %3 м/с²</source>

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
+#include "platform/chart/ChartOutput.h"
 #include "platform/chart/TChart.h"
 
 #include <QBuffer>
@@ -18,8 +19,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QSvgGenerator>
 
 namespace {
 // The chart's own pixels at the desktop's usual density, for the physical size of a file.
@@ -187,18 +186,11 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device,
                 QCoreApplication::translate("ChartExport", "Не удалось сжать изображение в PNG"));
         break;
     }
-    case ImageFormat::Svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(), size));
-        svg.setResolution(int(ScreenDpi));
-        svg.setTitle(chart.Title());
-        QPainter painter(&svg);
-        PaintChart(chart, painter, QRectF(QPointF(), size), look);
-        painter.end();
+    case ImageFormat::Svg:
+        LoadedChartOutput().WriteSvg(
+            buffer, size, int(ScreenDpi), chart.Title(),
+            [&](QPainter &painter) { PaintChart(chart, painter, QRectF(QPointF(), size), look); });
         break;
-    }
     case ImageFormat::Pdf: {
         const Figure figure(chart);
         const QSizeF page = figure.Size() + QSizeF(2 * PageMargin, 2 * PageMargin);
@@ -221,12 +213,14 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device,
         DeviceFailed(device);
 }
 
-void PrintChart(TChart &chart, QPrinter &printer, Background background)
+void PrintChart(TChart &chart, QPagedPaintDevice &printer, Background background)
 {
     const Figure figure(chart);
     QPainter painter(&printer);
-    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    QSizeF size = figure.Size() * (PageScale * printer.resolution() / ScreenDpi);
+    // A printer's logical density is its resolution.
+    const int resolution = printer.logicalDpiX();
+    const QSizeF page = printer.pageLayout().paintRectPixels(resolution).size();
+    QSizeF size = figure.Size() * (PageScale * resolution / ScreenDpi);
     if (size.width() > page.width() || size.height() > page.height())
         size.scale(page, Qt::KeepAspectRatio);
     figure.Paint(painter, QRectF(QPointF((page.width() - size.width()) / 2, 0), size), background);

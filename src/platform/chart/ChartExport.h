@@ -14,7 +14,7 @@
 
 class QIODevice;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class TChart;
 
 // The picture and the data of what a chart shows, for the clipboard, files and the printer. A
@@ -58,7 +58,8 @@ void WriteImage(TChart &chart, ImageFormat format, int scale, QIODevice &device,
 // The chart with its caption under it on the printer's page, a quarter larger than on the screen
 // or as large as fits, centred at the top, at the printer's resolution; on white paper unless
 // `background` says.
-void PrintChart(TChart &chart, QPrinter &printer, Background background = Background::White);
+void PrintChart(TChart &chart, QPagedPaintDevice &printer,
+                Background background = Background::White);
 
 // A column written before x and y: its header, and what hands over its value for each point,
 // in the points' order.

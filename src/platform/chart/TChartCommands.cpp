@@ -8,20 +8,15 @@
 #include "platform/TApplication.h"
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartExport.h"
+#include "platform/chart/ChartOutput.h"
 #include "platform/chart/TLineSeries.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <span>
 
@@ -145,38 +140,22 @@ void TChart::SaveData()
 
 void TChart::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
     // The page's background among the dialog's options, the same choice as the menu's.
-    auto *page = new QWidget();
-    page->setWindowTitle(tr("Страница"));
-    auto *screenLook = new QCheckBox(screenBackground_->text(), page);
-    screenLook->setChecked(screenBackground_->isChecked());
-    connect(screenLook, &QCheckBox::toggled, screenBackground_, &QAction::setChecked);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(screenLook);
-    layout->addStretch();
-    dialog.setOptionTabs({page});
-    if (dialog.exec() == QDialog::Accepted)
-        PrintChart(*this, printer, PageBackground());
+    LoadedChartOutput().Print(
+        this, *screenBackground_, tr("Страница"),
+        [this](QPagedPaintDevice &printer) { PrintChart(*this, printer, PageBackground()); });
 }
 
 void TChart::PrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        Application->Guard([&] { PrintChart(*this, *target, PageBackground()); });
-    });
     // Most of the screen, with the whole page in view: the dialog's own size shows a strip.
     const QRect available =
         (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     QRect frame(QPoint(), available.size() * PreviewShare);
     frame.moveCenter(available.center());
-    preview.setGeometry(frame);
-    if (auto *view = preview.findChild<QPrintPreviewWidget *>())
-        view->setZoomMode(QPrintPreviewWidget::FitInView);
-    preview.exec();
+    LoadedChartOutput().Preview(this, frame, [this](QPagedPaintDevice &printer) {
+        Application->Guard([&] { PrintChart(*this, printer, PageBackground()); });
+    });
 }
 
 Background TChart::PageBackground() const
