@@ -28,10 +28,13 @@ bench: build
 	@QT_QPA_PLATFORM=offscreen scripts/run-bench $(BUILD)
 	@QT_QPA_PLATFORM=offscreen scripts/bench-peers $(BUILD)
 
+# The pictures of docs/, on a screen of 2560 × 1600 pixels: room for the windows whole at 2× too
+# (offscreen's own 800 × 600 screen would make them scroll).
+SCREENSHOT_QPA := offscreen:configfile=$(CURDIR)/tools/screenshot-screen.json
 screenshot: build
-	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
-	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
-	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshot $(BUILD)/screenshot-real-fall.png "Реальное падение" "Падение во времени" --fall-window $(BUILD)/screenshot-fall-window.png
+	QT_QPA_PLATFORM=$(SCREENSHOT_QPA) $(BUILD)/tools/screenshot $(BUILD)/screenshot.png
+	QT_QPA_PLATFORM=$(SCREENSHOT_QPA) QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshot $(BUILD)/screenshot@2x.png
+	QT_QPA_PLATFORM=$(SCREENSHOT_QPA) $(BUILD)/tools/screenshot $(BUILD)/screenshot-real-fall.png "Реальное падение" "Падение во времени" --fall-window $(BUILD)/screenshot-fall-window.png
 
 # The checks of .clang-tidy over src/, from the build's compile commands (the dev preset writes
 # them; a build folder configured before the presets is told to).

@@ -369,6 +369,25 @@ private slots:
         QVERIFY(form->Fall->FrameFigure().people.isEmpty());
     }
 
+    // An empty static field shows the kinetic coefficient it stands for, whole, as it is typed.
+    void emptyStaticFieldShowsTheKineticOne()
+    {
+        FallShownForm form;
+        TFallWindow &window = form.Window();
+        form.Retype(window.FloorFrictionEdit, QStringLiteral("0.45"));
+        form.Retype(window.FloorStaticFrictionEdit, QString());
+        QCOMPARE(window.FloorStaticFrictionEdit->placeholderText(), QStringLiteral("0.45"));
+        QCOMPARE(window.WallStaticFrictionEdit->placeholderText(), window.WallFrictionEdit->text());
+        const QLineEdit &edit = *window.FloorStaticFrictionEdit;
+        QVERIFY(edit.fontMetrics().horizontalAdvance(edit.placeholderText()) <
+                edit.contentsRect().width() - edit.textMargins().left() -
+                    edit.textMargins().right() - 4);
+        Calculate(window);
+        QVERIFY2(
+            window.FallLabel->Caption().contains(QStringLiteral("μ покоя о стену 0, о пол 0.45")),
+            qPrintable(window.FallLabel->Caption()));
+    }
+
     // «Силы» at the start of a ladder that a rough floor holds on a smooth wall: the floor's
     // friction is the textbook tan θ·(m/2 + M s/L)/(m + M) weights towards the wall, the wall's
     // push the same, the floor carries the whole weight; each arrow is its force at 0.3 L a

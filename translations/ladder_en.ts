@@ -880,10 +880,6 @@
         <translation>μ kinetic at the floor</translation>
     </message>
     <message>
-        <source>= скольж.</source>
-        <translation>= kinetic</translation>
-    </message>
-    <message>
         <source>Пусто: как коэффициент скольжения</source>
         <translation>Empty: as the kinetic coefficient</translation>
     </message>

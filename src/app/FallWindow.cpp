@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The first and the second curve of a graph; the events are black dots on both.
@@ -211,9 +212,15 @@ void TFallWindow::BuildLayout()
         FrictionEdit(fields, "FloorFrictionEdit", 130, 86, tr("μ скольжения о пол"));
     FloorFrictionEdit->setText(FloatToStr(start.floorFriction));
     FloorFrictionLabel->setBuddy(FloorStaticFrictionEdit);
-    for (TEdit *edit : {WallStaticFrictionEdit, FloorStaticFrictionEdit}) {
-        edit->setPlaceholderText(tr("= скольж."));
-        edit->setToolTip(tr("Пусто: как коэффициент скольжения"));
+    // An empty static field shows in grey the kinetic coefficient it stands for.
+    for (const auto &pair : {std::pair(WallStaticFrictionEdit, WallFrictionEdit),
+                             std::pair(FloorStaticFrictionEdit, FloorFrictionEdit)}) {
+        TEdit *still = pair.first, *sliding = pair.second;
+        still->setToolTip(tr("Пусто: как коэффициент скольжения"));
+        still->setPlaceholderText(sliding->Text());
+        sliding->OnChange = [still, sliding](QObject *) {
+            still->setPlaceholderText(sliding->Text());
+        };
     }
     if (start.wallStaticFriction)
         WallStaticFrictionEdit->setText(FloatToStr(*start.wallStaticFriction));
