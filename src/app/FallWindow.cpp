@@ -1,3 +1,5 @@
+// The window «Падение во времени»: the conditions' panel, the five time graphs, the events'
+// table and the person's climb, filled from a real fall's samples.
 #include "app/FallWindow.h"
 
 #include "app/ModelTexts.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The ladder window: its form, its handlers and the model's fields they read in.
+
 #include "app/RealFallController.h"
 #include "app/SweepController.h"
 #include "core/Extended.h"

@@ -1,3 +1,5 @@
+// The application object: the Qt application with an installed default font, the main form, the
+// message loop and the guard that shows failures.
 #include "platform/TApplication.h"
 
 #include "core/Extended.h"

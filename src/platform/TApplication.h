@@ -1,5 +1,7 @@
 #pragma once
 
+// The application object and the guard every entry from Qt runs in.
+
 #include <QString>
 
 #include <exception>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A top-level window of controls at fixed places, sized to its frame and the screen.
+
 #include <QSize>
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// The program's animation clock, ticking on the event loop.
 #include "views/AnimationClock.h"
 
 #include "platform/TApplication.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The clock an animation takes its time from.
+
 #include <QElapsedTimer>
 #include <QTimer>
 

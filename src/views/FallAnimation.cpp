@@ -1,3 +1,5 @@
+// The animation of a fall: its frames from the sweep, the speed, play and pause, the frame
+// shown.
 #include "views/FallAnimation.h"
 
 #include "views/AnimationClock.h"

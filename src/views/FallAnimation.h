@@ -1,5 +1,7 @@
 #pragma once
 
+// The animation of a fall over the frames of a source.
+
 #include "core/Extended.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The real fall's colours, shared by the chart, the animation and the fall's window.
+
 #include "platform/Colors.h"
 
 #include <QColor>

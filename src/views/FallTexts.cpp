@@ -1,3 +1,4 @@
+// The chart's texts about a fall: the path's equation, the run's parameters, the frame's lines.
 #include "views/FallTexts.h"
 
 #include "core/NumberText.h"

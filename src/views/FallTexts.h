@@ -1,5 +1,7 @@
 #pragma once
 
+// The texts the chart writes about a fall.
+
 #include "core/Extended.h"
 #include "model/LadderFigures.h"
 

@@ -1,3 +1,4 @@
+// The fall view of the chart: its commands, what each draws, and the run they draw it for.
 #include "views/FallView.h"
 
 #include "platform/TApplication.h"

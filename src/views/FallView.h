@@ -1,5 +1,7 @@
 #pragma once
 
+// The fall view of the chart: the «Вид» commands over a run and what they draw.
+
 #include "model/LadderFigures.h"
 #include "platform/chart/PlotMapping.h"
 #include "views/FallAnimation.h"

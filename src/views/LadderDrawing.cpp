@@ -1,3 +1,5 @@
+// The ladder's pieces painted onto a plot: the wall and floor, the ladder, its rungs, paths and
+// envelope, the person.
 #include "views/LadderDrawing.h"
 
 #include "platform/chart/ChartPens.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The pieces the chart draws of a ladder's fall.
+
 #include "model/LadderFigures.h"
 #include "platform/chart/ChartReadout.h"
 #include "platform/chart/PlotMapping.h"

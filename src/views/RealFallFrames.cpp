@@ -1,3 +1,4 @@
+// The real fall's samples as an animation's frames.
 #include "views/RealFallFrames.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The real fall as frames to play in its own time.
+
 #include "model/RealFall.h"
 #include "views/FallAnimation.h"
 #include "views/ForceArrows.h"

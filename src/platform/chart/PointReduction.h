@@ -1,5 +1,7 @@
 #pragma once
 
+// The pixel-exact reduction of a long line to the points that light the same pixels.
+
 #include "platform/chart/PlotMapping.h"
 
 #include <QList>

@@ -1,3 +1,5 @@
+// The series' store: points in ascending x in one block with room at both ends, the sweep's
+// room, the hand-over to Qt Charts.
 #include "platform/chart/TLineSeries.h"
 
 #include <QTimer>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The line series of the chart: points kept in ascending x, the way the sweep fills them.
+
 #include <QColor>
 #include <QObject>
 #include <QPointF>
