@@ -358,8 +358,10 @@ void Register()
     common(benchmark::RegisterBenchmark("AnimationFrame", AnimationFrame))
         ->Arg(FramePoints)
         ->UseManualTime();
+    // Twenty pairs a repetition: the feature's cost is a fiftieth of a 9 ms click, and three
+    // pairs left a noise as large as the target's margin.
     common(benchmark::RegisterBenchmark("ClickWithEveryStep", ClickWithEveryStep))
-        ->Iterations(3)
+        ->Iterations(20)
         ->UseManualTime();
 }
 
