@@ -170,10 +170,10 @@ private slots:
         for (int x = 0; x < 10; ++x)
             everyUnit.append({x + 0.5, double(x % 3)});
         QTest::newRow("zoomed range")
-            << everyUnit << PlotMapping{3, 5.5, 0, 10, QRectF(0, 0, 10, 10)}
+            << everyUnit << PlotMapping{{3, 5.5, 0, 10}, QRectF(0, 0, 10, 10)}
             << QList<QPointF>{{2.5, 2}, {3.5, 0}, {4.5, 1}, {5.5, 2}, {6.5, 0}};
         QTest::newRow("no plot yet")
-            << everyUnit << PlotMapping{0, 10, 0, 10, QRectF()} << QList<QPointF>{};
+            << everyUnit << PlotMapping{{0, 10, 0, 10}, QRectF()} << QList<QPointF>{};
         // Two equal points are drawn as a single pixel; these lie beyond int's range of pixels.
         for (const double far : {-1e12, 1e12}) {
             const QList<QPointF> spike{{4.5, 5}, {4.5, far}, {4.5, far}, {4.5, 5}};
@@ -200,7 +200,7 @@ private slots:
         const PlotMapping wide{0, 1, -1.2, 1.2, QRectF(40.25, 20.5, 357.9, 330.0)};
         const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, QRectF(40.25, 20.5, 357.9, 330.0)};
         QTest::newRow("monotone") << QStringLiteral("trajectory")
-                                  << PlotMapping{0, 0.6, 0, 1.4, wide.plot} << 8 * 360;
+                                  << PlotMapping{{0, 0.6, 0, 1.4}, wide.plot} << 8 * 360;
         QTest::newRow("noise") << QStringLiteral("noise") << wide << 8 * 360;
         QTest::newRow("dense sine") << QStringLiteral("dense sine") << wide << 8 * 360;
         QTest::newRow("zoomed noise") << QStringLiteral("noise") << zoomed << 8 * 360;
@@ -266,9 +266,9 @@ private slots:
         const QRectF plot(40.25, 20.5, 357.9, 330.0);
         const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, plot};
         QTest::newRow("trajectory")
-            << QStringLiteral("trajectory") << PlotMapping{0, 0.6, 0, 1.4, plot};
+            << QStringLiteral("trajectory") << PlotMapping{{0, 0.6, 0, 1.4}, plot};
         for (const QString curve : {"noise", "dense sine", "repeated steps", "held points"})
-            QTest::addRow("%s", qPrintable(curve)) << curve << PlotMapping{0, 1, -1.2, 17, plot};
+            QTest::addRow("%s", qPrintable(curve)) << curve << PlotMapping{{0, 1, -1.2, 17}, plot};
         QTest::newRow("zoomed noise") << QStringLiteral("noise") << zoomed;
         QTest::newRow("zoomed held points") << QStringLiteral("held points") << zoomed;
     }
@@ -337,12 +337,12 @@ private slots:
         QTest::addColumn<QPointF>("pixel");
         QTest::addColumn<PlotBounds>("halfSpansThere");
         const QRectF plot(10, 20, 200, 100);
-        QTest::newRow("inside") << PlotMapping{0, 4, -1, 1, plot} << QPointF(1, 0.5)
+        QTest::newRow("inside") << PlotMapping{{0, 4, -1, 1}, plot} << QPointF(1, 0.5)
                                 << QPointF(60, 45) << PlotBounds{0.5, 2.5, -0.25, 0.75};
-        QTest::newRow("corner") << PlotMapping{0, 4, -1, 1, plot} << QPointF(0, -1)
+        QTest::newRow("corner") << PlotMapping{{0, 4, -1, 1}, plot} << QPointF(0, -1)
                                 << QPointF(10, 120) << PlotBounds{0, 2, -1, 0};
         QTest::newRow("twice the pixels")
-            << PlotMapping{0, 4, -1, 1, QRectF(20, 40, 400, 200)} << QPointF(1, 0.5)
+            << PlotMapping{{0, 4, -1, 1}, QRectF(20, 40, 400, 200)} << QPointF(1, 0.5)
             << QPointF(120, 90) << PlotBounds{0.5, 2.5, -0.25, 0.75};
     }
 
