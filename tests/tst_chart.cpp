@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(PlotBounds)
 namespace {
 // A 10 by 10 pixel plot at the device's origin over 0..10 on both axes: x lands on pixel column
 // floor(x), y on row floor(10 - y).
-const PlotMapping UnitPlot{0, 10, 0, 10, QRectF(0, 0, 10, 10)};
+const PlotMapping UnitPlot{{0, 10, 0, 10}, QRectF(0, 0, 10, 10)};
 
 QList<QPointF> ListOf(std::span<const QPointF> points)
 {
@@ -197,8 +197,8 @@ private slots:
         QTest::addColumn<QString>("curve");
         QTest::addColumn<PlotMapping>("mapping");
         QTest::addColumn<int>("atMost");
-        const PlotMapping wide{0, 1, -1.2, 1.2, QRectF(40.25, 20.5, 357.9, 330.0)};
-        const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, QRectF(40.25, 20.5, 357.9, 330.0)};
+        const PlotMapping wide{{0, 1, -1.2, 1.2}, QRectF(40.25, 20.5, 357.9, 330.0)};
+        const PlotMapping zoomed{{0.4, 0.45, -0.3, 0.2}, QRectF(40.25, 20.5, 357.9, 330.0)};
         QTest::newRow("monotone") << QStringLiteral("trajectory")
                                   << PlotMapping{{0, 0.6, 0, 1.4}, wide.plot} << 8 * 360;
         QTest::newRow("noise") << QStringLiteral("noise") << wide << 8 * 360;
@@ -264,7 +264,7 @@ private slots:
         QTest::addColumn<QString>("curve");
         QTest::addColumn<PlotMapping>("mapping");
         const QRectF plot(40.25, 20.5, 357.9, 330.0);
-        const PlotMapping zoomed{0.4, 0.45, -0.3, 0.2, plot};
+        const PlotMapping zoomed{{0.4, 0.45, -0.3, 0.2}, plot};
         QTest::newRow("trajectory")
             << QStringLiteral("trajectory") << PlotMapping{{0, 0.6, 0, 1.4}, plot};
         for (const QString curve : {"noise", "dense sine", "repeated steps", "held points"})
