@@ -42,7 +42,7 @@ constexpr long long LargeClickPoints = MaxSweepPoints;
 const char *const LargeClickStep = "0.0000060000003";
 constexpr long long ScalingPoints = 6'000'001;
 constexpr long long MemoryPoints = MaxSweepPoints;
-constexpr int StartUpRuns = 61;
+constexpr int StartUpRuns = 151;
 // The longest sweep the program makes.
 constexpr long long FramePoints = MaxSweepPoints;
 constexpr long long TiltPoints = MaxSweepPoints;
