@@ -1,9 +1,14 @@
-// The stand-in families: each must be the family Qt itself would draw the named one with.
+// The stand-in families: each must be the family Qt itself would draw the named one with, and is
+// remembered for the next run in the cache folder.
 #include "platform/FontFamilies.h"
+#include "platform/FontStandIns.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestFontFamilies : public QObject
@@ -29,6 +34,20 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(standIn));
         // A real family: asking for it by name finds it without any substitution.
         QCOMPARE(QFontInfo(QFont(standIn)).family(), standIn);
+    }
+
+    // CTest gives each test a cache folder of its own.
+    void standInsAreRememberedForTheNextRun()
+    {
+        const QString store = FontStandInStore();
+        QCOMPARE(store, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                            QStringLiteral("/ladder/fonts.ini"));
+        const QString arial = InstalledFamily(QStringLiteral("Arial"));
+        QVERIFY(QFileInfo(store).isFile());
+        FontStandIns nextRun(nullptr, store,
+                             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QCOMPARE(nextRun.Family(QStringLiteral("Arial")), arial);
+        QCOMPARE(nextRun.LookUps(), 0);
     }
 };
 

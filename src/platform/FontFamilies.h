@@ -9,7 +9,9 @@
 // is installed, else the first installed one among fontconfig's substitutes for it ("Arial" gives
 // "Liberation Sans" where that is installed). Qt searches every installed font for a stand-in for
 // a missing family, once per script a text uses; naming the stand-in saves those searches and
-// draws the same glyphs.
+// draws the same glyphs. The answers are remembered in the user's cache folder
+// (`FontStandIns`), so a start after the first asks fontconfig nothing while its configuration
+// and the installed families stay as they were.
 QString InstalledFamily(const QString &family);
 
 // A font by its character height in pixels, in the family that stands in for the one named.
