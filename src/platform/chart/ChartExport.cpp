@@ -129,12 +129,15 @@ void PaintChart(TChart &chart, QPainter &painter, const QRectF &target, Backgrou
     {
         const bool vector = painter.paintEngine()->type() != QPaintEngine::Raster;
         const PictureScope picture(chart, painter.deviceTransform(), vector, background);
-        if (background == Background::White) {
+        if (background == Background::White)
             painter.fillRect(chart.rect(), Qt::white);
-            chart.render(&painter, {}, {}, QWidget::DrawChildren);
-        } else {
-            chart.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        }
+        const bool panelColour = background == Background::Screen;
+        if (painter.device()->devType() == QInternal::Printer)
+            chart.PaintPicture(painter, panelColour);
+        else
+            chart.render(&painter, {}, {},
+                         panelColour ? QWidget::DrawWindowBackground | QWidget::DrawChildren
+                                     : QWidget::RenderFlags(QWidget::DrawChildren));
     }
     painter.restore();
 }

@@ -103,10 +103,15 @@ void TChart::leaveEvent(QEvent *event)
 void TChart::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    QPainter painter(this);
+    PaintFrame(painter);
+}
+
+void TChart::PaintFrame(QPainter &painter) const
+{
     // The frame is the panel's on the screen; paper has none.
     if (inPicture_ && pictureBackground_ == Background::White)
         return;
-    QPainter painter(this);
     DrawEtchedFrame(painter, rect(), palette());
 }
 

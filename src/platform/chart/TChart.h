@@ -115,6 +115,11 @@ public:
     void BeginPicture(const QTransform &chartToDevice, bool vector = false,
                       Background background = Background::Screen);
     void EndPicture();
+    // The picture begun, in the chart's pixels: the panel's colour if `panelColour`, the frame
+    // where the picture has one, and the view's scene, each painted straight onto the painter.
+    // A printer's page needs this: QWidget::render takes it through one pixmap at the printer's
+    // resolution (7157 × 6641 pixels at 1200 dpi), which prints as a single image.
+    void PaintPicture(QPainter &painter, bool panelColour);
 
     // Drawings of the owner's in the chart's coordinates, with the plot's mapping there: one below
     // the series and one above them, under the readout. Both also go into the chart's pictures.
@@ -147,6 +152,8 @@ protected:
 private:
     // Looks at the parts inside, for tests, benchmarks and tools.
     friend class ChartInspector;
+    // The panel's frame, on the screen and on a picture on its background.
+    void PaintFrame(QPainter &painter) const;
 
     void ScheduleRefresh()
     {

@@ -6,6 +6,7 @@
 #include "platform/chart/ChartView.h"
 
 #include <QChart>
+#include <QPainter>
 #include <QTransform>
 #include <QXYSeries>
 
@@ -73,4 +74,13 @@ void TChart::EndPicture()
     Reduce();
     if (underMouse())
         ShowIconStrip();
+}
+
+void TChart::PaintPicture(QPainter &painter, bool panelColour)
+{
+    if (panelColour && autoFillBackground())
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    PaintFrame(painter);
+    view_->render(&painter, QRectF(view_->geometry()), view_->viewport()->rect(),
+                  Qt::IgnoreAspectRatio);
 }
