@@ -358,6 +358,63 @@ private slots:
                 halfSpansThere);
     }
 
+    void labelsStandAtTheirTicks_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("trajectory") << Curve(QStringLiteral("trajectory")) << QSize(458, 425);
+        QTest::newRow("wide labels, small chart")
+            << QList<QPointF>{{-123456.7, 0.001}, {987654.3, 0.0042}} << QSize(300, 200);
+        QTest::newRow("offset labels")
+            << QList<QPointF>{{1000000.001, -5}, {1000000.002, 5}} << QSize(458, 425);
+    }
+    // Each label stands centred on its tick's place in the plot (across the bottom axis, up the
+    // left one), within the chart and outside the plot, and its text is drawn there.
+    void labelsStandAtTheirTicks()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QSize, size);
+        ChartFixture chart(points, size);
+        const ChartInspector inspect(*chart);
+        const QRectF plot = inspect.Chart()->plotArea();
+        const QRectF whole = inspect.Chart()->rect();
+        const PlotBounds bounds = inspect.Bounds();
+        const QImage shown = inspect.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = shown.devicePixelRatio();
+        for (const bool horizontal : {true, false}) {
+            const std::vector<AxisTick> &ticks = horizontal ? inspect.TicksX() : inspect.TicksY();
+            const auto labels = inspect.DrawnLabels(horizontal ? Qt::Horizontal : Qt::Vertical);
+            QCOMPARE(labels.size(), ticks.size());
+            QVERIFY(!labels.empty());
+            for (std::size_t i = 0; i < ticks.size(); ++i) {
+                const QRectF box = labels[i].box;
+                QCOMPARE(labels[i].text, ticks[i].label);
+                const long double share =
+                    horizontal ? ((long double)ticks[i].value - bounds.minX) / bounds.SpanX()
+                               : ((long double)ticks[i].value - bounds.minY) / bounds.SpanY();
+                const double place = horizontal ? double(plot.left() + share * plot.width())
+                                                : double(plot.bottom() - share * plot.height());
+                const double centre = horizontal ? box.center().x() : box.center().y();
+                QVERIFY2(std::fabs(centre - place) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2, its tick at %3")
+                                        .arg(labels[i].text)
+                                        .arg(centre)
+                                        .arg(place)));
+                QVERIFY2(whole.contains(box), qPrintable(labels[i].text));
+                QVERIFY2(horizontal ? box.top() >= plot.bottom() : box.right() <= plot.left(),
+                         qPrintable(labels[i].text));
+                // The label's text in its box: pixels as dark as text, none outside of text.
+                const QRect pixels =
+                    QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect();
+                int dark = 0;
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                    for (int x = pixels.left(); x <= pixels.right(); ++x)
+                        dark += qGray(shown.pixel(x, y)) < 128;
+                QVERIFY2(dark > 0, qPrintable(labels[i].text));
+            }
+        }
+    }
+
     // The mapping of a chart puts each point where Qt Charts does, to the bit.
     void mappingIsWhereQtChartsDraws()
     {

@@ -121,10 +121,10 @@ void Leave(QWidget *viewport)
     QApplication::sendEvent(viewport, &event);
 }
 
-// What Qt Charts shows on an axis: the labels of its categories.
-QStringList ShownLabels(const QCategoryAxis *axis)
+// What the chart draws on an axis: its labels.
+QStringList ShownLabels(const ChartInspector &inspect, Qt::Orientation orientation)
 {
-    return const_cast<QCategoryAxis *>(axis)->categoriesLabels();
+    return inspect.DrawnLabelTexts(orientation);
 }
 
 // Qt Charts cuts a label short where it is wider than the space between two ticks, or than its
@@ -742,8 +742,8 @@ private slots:
                  (PlotBounds{series.XValue(0), series.XValue(60), series.MinY(), series.MaxY()}));
         QCOMPARE(TickLabels(inspect.TicksX()), labelsX);
         QCOMPARE(TickLabels(inspect.TicksY()), labelsY);
-        QCOMPARE(ShownLabels(inspect.AxisX()), labelsX);
-        QCOMPARE(ShownLabels(inspect.AxisY()), labelsY);
+        QCOMPARE(ShownLabels(inspect, Qt::Horizontal), labelsX);
+        QCOMPARE(ShownLabels(inspect, Qt::Vertical), labelsY);
         QVERIFY(LabelsHaveRoom(chart));
         // The curve runs from corner to corner of the plot, where the axes put its ends.
         QVERIFY(ReducedForTheView(chart));
@@ -847,13 +847,12 @@ private slots:
         Settle();
         const ChartInspector inspect(chart);
         const PlotBounds bounds = inspect.Bounds();
-        for (const auto &[labels, axis] :
-             {std::pair(&inspect.Ranges().LabelsX(), inspect.AxisX()),
-              std::pair(&inspect.Ranges().LabelsY(), inspect.AxisY())}) {
+        for (const auto &[labels, axis] : {std::pair(&inspect.Ranges().LabelsX(), Qt::Horizontal),
+                                           std::pair(&inspect.Ranges().LabelsY(), Qt::Vertical)}) {
             const std::vector<AxisTick> *ticks = &labels->ticks;
             const QString &offsetText = labels->offset;
             const Extended unit = std::pow(10.0L, labels->power);
-            QCOMPARE(ShownLabels(axis), TickLabels(*ticks));
+            QCOMPARE(ShownLabels(inspect, axis), TickLabels(*ticks));
             const auto read = [&](const QString &text) {
                 try {
                     return StrToFloat(text, separator);

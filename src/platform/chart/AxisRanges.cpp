@@ -1,11 +1,13 @@
 // The axes' ranges, their ticks with room for the labels, and the titles and offsets at their ends.
 #include "platform/chart/AxisRanges.h"
 
+#include "platform/chart/DrawnAxes.h"
 #include "platform/chart/TLineSeries.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QScopedValueRollback>
 #include <QStringList>
@@ -111,19 +113,6 @@ AxisLabels FittedTicks(const QCategoryAxis *axis, double minimum, double maximum
     return labels;
 }
 
-// A category a tick, each ending at its tick's place in plot units, so that its label stands
-// there; the first begins below the range, where Qt Charts draws no grid line.
-void ShowTicks(QCategoryAxis *axis, const std::vector<AxisTick> &ticks, double minimum,
-               double maximum)
-{
-    const Extended per = 1 / (Extended(maximum) - minimum);
-    for (const QString &label : axis->categoriesLabels())
-        axis->remove(label);
-    axis->setStartValue(-1);
-    for (const AxisTick &tick : ticks)
-        axis->append(tick.label, double((tick.value - Extended(minimum)) * per));
-}
-
 // Before the chart's first layout its plot has no size: the ticks are chosen as if every label
 // had its room, and the first layout checks them against the plot it makes. Chosen for a plot of
 // no size, they would be the fewest, and the chart laid out once more with the right ones.
@@ -133,16 +122,17 @@ const QSizeF NotLaidOut(INFINITY, INFINITY);
 AxisRanges::AxisRanges(QChart *chart, QCategoryAxis *axisX, QCategoryAxis *axisY, QObject *parent)
     : QObject(parent), chart_(chart), axisX_(axisX), axisY_(axisY),
       endX_(new QGraphicsSimpleTextItem(chart)), endY_(new QGraphicsSimpleTextItem(chart)),
-      baseMargins_(chart->margins())
+      drawn_(new DrawnAxes(*axisX, *axisY, chart)), baseMargins_(chart->margins())
 {
     // Read bottom to top, as a vertical axis's title is.
     endY_->setRotation(-90);
     connect(chart_, &QChart::plotAreaChanged, this, &AxisRanges::PlaceEnds);
+    // The plot is ours to place, within the chart wherever it is resized to.
+    connect(chart_, &QGraphicsWidget::geometryChanged, this, &AxisRanges::LayOutPlot);
     for (QCategoryAxis *axis : {axisX_, axisY_}) {
-        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        // Qt Charts would cut a label to an equal share of the axis for each, whatever the room
-        // between its ticks; the ticks here leave each label room enough.
-        axis->setTruncateLabels(false);
+        // Qt Charts' axes only map the plot units onto the plot: their labels, laid out as rich
+        // text, cost more than the rest of the chart's first frame, and DrawnAxes draws them.
+        axis->setVisible(false);
         axis->setRange(0, 1);
         connect(axis, &QValueAxis::rangeChanged, this, &AxisRanges::AxisRangeChanged);
     }
@@ -201,17 +191,16 @@ void AxisRanges::Apply(const PlotBounds &bounds, const QSizeF &plot)
 {
     const QScopedValueRollback guard(setting_, true);
     const bool resized = plot != ticksFor_;
-    // The same ticks over the same range are the same categories; set again, they would only have
-    // Qt Charts lay the chart out once more.
-    const auto fit = [resized](QCategoryAxis *axis, AxisLabels &shown, double minimum,
-                               double maximum, double shownMinimum, double shownMaximum,
-                               double pixels) {
+    // The same ticks over the same range keep their labels' layouts.
+    const auto fit = [this, resized](QCategoryAxis *axis, AxisLabels &shown, double minimum,
+                                     double maximum, double shownMinimum, double shownMaximum,
+                                     double pixels) {
         const bool moved = minimum != shownMinimum || maximum != shownMaximum;
         if (!resized && !moved)
             return;
         AxisLabels labels = FittedTicks(axis, minimum, maximum, pixels);
         if (moved || labels.ticks != shown.ticks)
-            ShowTicks(axis, labels.ticks, minimum, maximum);
+            drawn_->SetTicks(axis->orientation(), labels.ticks, minimum, maximum);
         shown = std::move(labels);
     };
     fit(axisX_, labelsX_, bounds.minX, bounds.maxX, bounds_.minX, bounds_.maxX, plot.width());
@@ -296,7 +285,46 @@ void AxisRanges::SetChartMargins()
     margins.setRight(std::max(margins.right(), std::ceil(widest / 2) + 1));
     if (chart_->margins() != margins.toMargins())
         chart_->setMargins(margins.toMargins());
+    LayOutPlot();
     PlaceEnds();
+}
+
+// The plot where Qt Charts' layout put it beside its own axes: the room within the chart's
+// margins and under its title, less the axes' labels.
+void AxisRanges::LayOutPlot()
+{
+    // A plot placed anew may choose other ticks, whose labels need other room: as Qt Charts'
+    // own layout did, the chart is laid out again from the event loop, never from within.
+    if (layingOut_) {
+        if (!layOutQueued_) {
+            layOutQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    layOutQueued_ = false;
+                    LayOutPlot();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    const QScopedValueRollback guard(layingOut_, true);
+    qreal left = 0;
+    qreal top = 0;
+    qreal right = 0;
+    qreal bottom = 0;
+    chart_->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const QMargins margins = chart_->margins();
+    QRectF room = chart_->rect()
+                      .adjusted(left, top, -right, -bottom)
+                      .adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    // Qt Charts' title takes its line and a pixel.
+    if (!chart_->title().isEmpty())
+        room.adjust(0, DrawnAxes::BoxHeight(chart_->titleFont()) + 1, 0, 0);
+    const QRectF plot = drawn_->PlotWithin(room);
+    drawn_->SetPlot(room, plot);
+    if (plot.isValid() && plot != chart_->plotArea())
+        chart_->setPlotArea(plot);
 }
 
 // The bottom axis's text ends under the plot's right edge, the left one's at its top, each in

@@ -16,6 +16,7 @@
 
 class QCategoryAxis;
 class QChart;
+class DrawnAxes;
 class QGraphicsSimpleTextItem;
 class TLineSeries;
 
@@ -25,7 +26,8 @@ class TLineSeries;
 // many as leave each label its room, written short (with an offset at the axis' end where
 // neighbours differ only far down their digits), never cut.
 // The ranges are kept here in the data's values; Qt Charts' axes always run over the plot units,
-// 0 to 1, with a category a tick so that each tick shows its own label.
+// 0 to 1, and draw nothing: the ticks and their labels are DrawnAxes', in the room the plot
+// leaves them.
 class AxisRanges : public QObject
 {
     Q_OBJECT
@@ -58,6 +60,10 @@ public:
     // The texts at the axes' ends, the title and then the offset.
     QString EndTextX() const;
     QString EndTextY() const;
+    // The plot placed again, after a change of the chart's size, margins or title.
+    void LayOutPlot();
+    // What the axes draw.
+    const DrawnAxes &Drawn() const { return *drawn_; }
 
 signals:
     // The axes moved by another hand than these (Qt Charts' own zoom); their ticks follow.
@@ -87,7 +93,10 @@ private:
     QString titleY_;
     QGraphicsSimpleTextItem *endX_;
     QGraphicsSimpleTextItem *endY_;
+    DrawnAxes *drawn_;
     // The chart's margins without the room for the texts at the axes' ends.
     QMarginsF baseMargins_;
     bool setting_ = false;
+    bool layingOut_ = false;
+    bool layOutQueued_ = false;
 };

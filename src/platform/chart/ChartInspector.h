@@ -6,6 +6,7 @@
 #include "platform/chart/ChartCommands.h"
 #include "platform/chart/ChartIconStrip.h"
 #include "platform/chart/ChartView.h"
+#include "platform/chart/DrawnAxes.h"
 #include "platform/chart/TChart.h"
 
 #include <QCategoryAxis>
@@ -26,7 +27,7 @@ public:
 
     QChart *Chart() const { return chart_.chart_; }
     QChartView *View() const { return chart_.view_; }
-    // Qt Charts' axes, over the plot units, with a category a tick.
+    // Qt Charts' axes, over the plot units, which draw nothing but hold the axes' pens and font.
     QCategoryAxis *AxisX() const { return chart_.axisX_; }
     QCategoryAxis *AxisY() const { return chart_.axisY_; }
     // The axes' ranges in the data's values, and their ticks.
@@ -35,11 +36,23 @@ public:
     const std::vector<AxisTick> &TicksY() const { return chart_.ranges_->TicksY(); }
     // What the labels are read with (empty: their values whole), and the texts at the axes' ends.
     const AxisRanges &Ranges() const { return *chart_.ranges_; }
-    // Every text the chart shows now as it is drawn, Qt Charts' (the title, the axes' labels,
-    // cut short where they had no room) and the axes' ends.
-    QStringList DrawnTexts() const
+    // The labels the axes draw, with their boxes.
+    std::vector<DrawnAxes::DrawnLabel> DrawnLabels(Qt::Orientation orientation) const
+    {
+        return chart_.ranges_->Drawn().Labels(orientation);
+    }
+    QStringList DrawnLabelTexts(Qt::Orientation orientation) const
     {
         QStringList texts;
+        for (const DrawnAxes::DrawnLabel &label : DrawnLabels(orientation))
+            texts << label.text;
+        return texts;
+    }
+    // Every text the chart shows now as it is drawn: Qt Charts' (the title), the axes' labels and
+    // the axes' ends.
+    QStringList DrawnTexts() const
+    {
+        QStringList texts = DrawnLabelTexts(Qt::Horizontal) + DrawnLabelTexts(Qt::Vertical);
         for (const QGraphicsItem *item : chart_.chart_->scene()->items()) {
             if (!item->isVisible())
                 continue;

@@ -59,6 +59,7 @@ void TChart::SetTitle(const QString &title, const QFont &font, const QColor &col
     chart_->setTitle(title);
     chart_->setTitleFont(font);
     chart_->setTitleBrush(color);
+    ranges_->LayOutPlot();
 }
 
 QString TChart::Title() const

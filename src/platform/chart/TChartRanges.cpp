@@ -176,5 +176,6 @@ void TChart::SetAxisTitles(const QString &x, const QString &y)
 void TChart::SetMargins(int pixels)
 {
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    ranges_->LayOutPlot();
     ranges_->SetMargins(QMarginsF(pixels, pixels, pixels, pixels));
 }
