@@ -1,9 +1,11 @@
 // The printed page is drawn as the saved PDF is: lines and text, no picture of the page, at any
 // printer resolution and through the print dialog; read from the PDF's own objects.
+#include "ChartFixture.h"
 #include "ChartUser.h"
 #include "FormFixture.h"
 #include "PdfContents.h"
 #include "platform/chart/ChartExport.h"
+#include "platform/chart/ChartInspector.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -94,6 +96,38 @@ class PrintedPageTest : public QObject
     Q_OBJECT
 
 private slots:
+    void vectorPictureKeepsEveryPoint_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("pixelsPerPixel");
+        // The saved PDF's page is 1200 dpi with the chart a quarter larger than the screen's.
+        QTest::newRow("window's chart, saved PDF") << QSize(458, 425) << 1200 / 96. * 1.25;
+        QTest::newRow("window's chart, 4800 dpi") << QSize(458, 425) << 4800 / 96. * 1.25;
+        QTest::newRow("wide chart, saved PDF") << QSize(1400, 700) << 1200 / 96. * 1.25;
+        QTest::newRow("wide chart, 4800 dpi") << QSize(1400, 700) << 4800 / 96. * 1.25;
+    }
+    // On a vector device a sparse curve keeps every point, each in a pixel column of its own
+    // however fine the device, up to the plot's right end.
+    void vectorPictureKeepsEveryPoint()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, pixelsPerPixel);
+        // 1001 points a thousandth of the range apart: a few chart pixels and more between
+        // neighbours, so that a reduction for pixels finer than the chart's keeps them all.
+        QList<QPointF> points;
+        for (int i = 0; i <= 1000; ++i)
+            points.append({i / 1000., std::sqrt(1 - i / 1000.)});
+        ChartFixture chart(points, size);
+        chart->BeginPicture(QTransform::fromScale(pixelsPerPixel, pixelsPerPixel), true,
+                            Background::White);
+        const QList<QPointF> drawn = ChartInspector(*chart).DrawnSeries(0)->points();
+        chart->EndPicture();
+        QCOMPARE(drawn.size(), points.size());
+        // In plot units: the last point at the plot's right end and its foot.
+        QCOMPARE(drawn.back(), QPointF(1, 0));
+        QCOMPARE(drawn[drawn.size() - 2].x(), 0.999);
+    }
+
     void printedPageIsDrawing_data()
     {
         QTest::addColumn<QPrinter::PrinterMode>("mode");

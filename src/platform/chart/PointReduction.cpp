@@ -22,7 +22,7 @@ namespace {
 
 // Beyond this many pixels off the device Qt clips a line before drawing it; clamping there keeps
 // the fixed-point arithmetic in range.
-constexpr double DeviceLimit = 1 << 14;
+constexpr double DeviceLimit = ReducibleDeviceExtent;
 
 // How many points a reducer places before it looks at them.
 constexpr size_t PlacedAhead = 256;

@@ -10,6 +10,11 @@
 
 #include <span>
 
+// How far from the device's origin, in its pixels, a line is reduced faithfully: Qt clips a line
+// beyond this before drawing it, and the reduction clamps there (all points beyond fall in one
+// column).
+inline constexpr double ReducibleDeviceExtent = 1 << 14;
+
 // The points of a line through `points` (in ascending x) that light the same pixels as all of
 // them, when Qt draws the line one pixel wide, without antialiasing and with flat caps: per
 // pixel column of the plot the first, the highest, the lowest and the last point (M4), plus,

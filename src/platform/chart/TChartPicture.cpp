@@ -4,12 +4,14 @@
 #include "platform/chart/AxisRanges.h"
 #include "platform/chart/ChartIconStrip.h"
 #include "platform/chart/ChartView.h"
+#include "platform/chart/PointReduction.h"
 
 #include <QChart>
 #include <QPainter>
 #include <QTransform>
 #include <QXYSeries>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,10 +41,11 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
         screenAutoFill_ = autoFillBackground();
         setAutoFillBackground(false);
     }
-    QTransform reducedFor = chartToDevice;
-    if (vector && picturePixels_ > 0 && picturePixels_ < FinePixels)
-        reducedFor *=
-            QTransform::fromScale(FinePixels / picturePixels_, FinePixels / picturePixels_);
+    // A vector device's line is reduced for the fine pixels whatever its own resolution, and
+    // coarser only where the chart would not fit the room the reduction works in: a printer
+    // of 4800 dpi, or a wide chart in a PDF, lost the curve's points beyond it.
+    const double fine = std::min(FinePixels, ReducibleDeviceExtent / std::max(width(), height()));
+    const QTransform reducedFor = vector ? QTransform::fromScale(fine, fine) : chartToDevice;
     const QRectF plot = PlotInView().translated(view_->pos());
     screenReducedFor_ = reducedFor_;
     screenPoints_.clear();
