@@ -372,24 +372,34 @@ private slots:
         QTest::addColumn<int>(
             "ofWhole"); // the room in 1/1000 of the whole file, -1: all but a byte
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("tiltStep"); // a few thousand rows, or many chunks of them
         const QString data = QStringLiteral("Сохранить данные…");
         const QString image = QStringLiteral("Сохранить изображение…");
         const QString tooLarge = QStringLiteral("Файл больше, чем позволено");
         const QString full = QStringLiteral("Нет места на диске");
-        QTest::newRow("data, size limit 0") << data << 0 << "points.csv" << true << 0 << tooLarge;
+        const QString fine = QStringLiteral("0.01");
+        const QString finest = QStringLiteral("0.0002");
+        QTest::newRow("data, size limit 0")
+            << data << 0 << "points.csv" << true << 0 << tooLarge << fine;
         QTest::newRow("data, size limit halfway")
-            << data << 0 << "points.csv" << true << 500 << tooLarge;
-        QTest::newRow("data, no room") << data << 0 << "points.csv" << false << 0 << full;
+            << data << 0 << "points.csv" << true << 500 << tooLarge << fine;
+        QTest::newRow("data, no room") << data << 0 << "points.csv" << false << 0 << full << fine;
         QTest::newRow("data, no room for the last byte")
-            << data << 0 << "points.csv" << false << -1 << full;
+            << data << 0 << "points.csv" << false << -1 << full << fine;
+        QTest::newRow("data of many chunks, size limit halfway")
+            << data << 0 << "points.csv" << true << 500 << tooLarge << finest;
+        QTest::newRow("data of many chunks, no room a few chunks in")
+            << data << 0 << "points.csv" << false << 100 << full << finest;
+        QTest::newRow("data of many chunks, no room for the last byte")
+            << data << 0 << "points.csv" << false << -1 << full << finest;
         for (const auto &[type, name] :
              {std::pair{1, "chart.png"}, {3, "chart.svg"}, {4, "chart.pdf"}}) {
             QTest::addRow("%s, size limit halfway", name)
-                << image << type << name << true << 500 << tooLarge;
+                << image << type << name << true << 500 << tooLarge << fine;
             QTest::addRow("%s, no room halfway", name)
-                << image << type << name << false << 500 << full;
+                << image << type << name << false << 500 << full << fine;
             QTest::addRow("%s, no room for the last byte", name)
-                << image << type << name << false << -1 << full;
+                << image << type << name << false << -1 << full << fine;
         }
     }
     void failedWriteKeepsTheEarlierFile()
@@ -400,8 +410,9 @@ private slots:
         QFETCH(bool, sizeLimit);
         QFETCH(int, ofWhole);
         QFETCH(QString, reason);
+        QFETCH(QString, tiltStep);
         FormFixture form;
-        form.Retype(form->Edit4, QStringLiteral("0.01"));
+        form.Retype(form->Edit4, tiltStep);
         form.ClickSimulate();
         SaveAnswers answers;
         answers.type = type;

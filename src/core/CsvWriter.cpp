@@ -11,52 +11,62 @@ namespace {
 constexpr qsizetype Chunk = 1 << 20;
 } // namespace
 
-CsvWriter::CsvWriter(QIODevice &device) : device_(device)
-{
-    text_.reserve(Chunk + 256);
-}
-
-void CsvWriter::Separate()
+void CsvText::Separate()
 {
     if (rowStarted_)
         text_.append(',');
     rowStarted_ = true;
 }
 
-void CsvWriter::Text(const char *text)
+void CsvText::Text(const char *text)
 {
     Separate();
     text_.append(text);
 }
 
-void CsvWriter::Number(double value)
+void CsvText::Number(double value)
 {
     Separate();
     AppendShortest(text_, value, u'.');
 }
 
-void CsvWriter::Number(Extended value)
+void CsvText::Number(Extended value)
 {
     Separate();
     AppendShortest(text_, value, u'.');
+}
+
+void CsvText::EndRow()
+{
+    text_.append("\r\n");
+    rowStarted_ = false;
+}
+
+CsvWriter::CsvWriter(QIODevice &device) : device_(device)
+{
+    text_.reserve(Chunk + 256);
 }
 
 void CsvWriter::EndRow()
 {
-    text_.append("\r\n");
-    rowStarted_ = false;
+    row_.EndRow();
     if (text_.size() >= Chunk)
         Finish();
 }
 
 void CsvWriter::Finish()
 {
+    WriteAll(device_, text_);
+    text_.clear();
+}
+
+void CsvWriter::WriteAll(QIODevice &device, const QByteArray &text)
+{
     // The rest again after a short write, whose failure only the next write tells the reason of.
-    for (qsizetype done = 0; done < text_.size();) {
-        const qint64 written = device_.write(text_.constData() + done, text_.size() - done);
+    for (qsizetype done = 0; done < text.size();) {
+        const qint64 written = device.write(text.constData() + done, text.size() - done);
         if (written <= 0)
-            throw EError(device_.errorString());
+            throw EError(device.errorString());
         done += written;
     }
-    text_.clear();
 }

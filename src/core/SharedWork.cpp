@@ -81,6 +81,21 @@ void SharedWork::Finish(const std::function<void()> &progress)
         std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
+void SharedWork::HelpUntil(const std::function<bool()> &done)
+{
+    std::unique_lock lock(mutex_);
+    while (!done()) {
+        if (error_)
+            std::rethrow_exception(std::exchange(error_, nullptr));
+        if (!queue_.empty())
+            RunFirst(lock);
+        else if (running_ == 0)
+            return;
+        else
+            jobDone_.wait(lock);
+    }
+}
+
 void SharedWork::Help()
 {
     std::unique_lock lock(mutex_);

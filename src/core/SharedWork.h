@@ -35,6 +35,11 @@ public:
     // progress() here after each job is done, by whichever thread. The first exception a job
     // threw is thrown here once every job is done. No job may be posted after.
     void Finish(const std::function<void()> &progress);
+    // Runs queued jobs on the calling thread, or waits for the helpers', until `done()` holds; it
+    // is asked under the work's lock before each job and after each end. Returns when no job is
+    // left to make it hold; throws at once the first exception a job threw. Jobs may be posted
+    // after it, so that a caller can keep a few jobs ahead of what it takes in.
+    void HelpUntil(const std::function<bool()> &done);
 
     // What starts a helper: std::jthread's constructor, which throws std::system_error when the
     // system cannot start a thread. Tests put in one that refuses; an empty one puts it back.

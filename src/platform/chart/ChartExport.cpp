@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
+#include "core/ParallelCsv.h"
 #include "platform/chart/ChartOutput.h"
 #include "platform/chart/TChart.h"
 
@@ -19,6 +20,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // The chart's own pixels at the desktop's usual density, for the physical size of a file.
@@ -244,34 +249,60 @@ QByteArray DataText(std::span<const QPointF> points)
     return text;
 }
 
-void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device)
+void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device,
+                  int cores)
 {
-    CsvWriter csv(device);
-    if (!leading.name.isEmpty())
-        csv.Text(leading.name.constData());
-    csv.Text("x");
-    csv.Text("y");
-    csv.EndRow();
-    const auto row = [&](size_t index) {
-        csv.Number(points[index].x());
-        csv.Number(points[index].y());
-        csv.EndRow();
+    const size_t chunks = (points.size() + DataCsvChunkRows - 1) / DataCsvChunkRows;
+    // No thread for a file of one chunk, and none that would find no chunk of its own.
+    const size_t helpers = std::min(size_t(std::max(cores, 1) - 1), chunks > 0 ? chunks - 1 : 0);
+    core::ParallelCsv csv(device, int(helpers));
+    const QByteArray name = leading.name;
+    csv.Post([name](CsvText &header) {
+        if (!name.isEmpty())
+            header.Text(name.constData());
+        header.Text("x");
+        header.Text("y");
+        header.EndRow();
+    });
+    // The rows from `first` on, each after its leading value if there are any.
+    const auto rows = [points](size_t first, size_t end, std::vector<long double> values) {
+        return [points, first, end, values = std::move(values)](CsvText &text) {
+            const bool withLeading = !values.empty();
+            for (size_t index = first; index < end; ++index) {
+                if (withLeading)
+                    text.Number(Extended(values[index - first]));
+                text.Number(points[index].x());
+                text.Number(points[index].y());
+                text.EndRow();
+            }
+        };
     };
     if (leading.name.isEmpty()) {
-        for (size_t index = 0; index < points.size(); ++index)
-            row(index);
+        for (size_t first = 0; first < points.size(); first += DataCsvChunkRows)
+            csv.Post(rows(first, std::min(first + DataCsvChunkRows, points.size()), {}));
     } else {
+        // The column's values come one by one on this thread; each chunk of them goes to the
+        // threads with its rows.
+        std::vector<long double> values;
+        size_t first = 0;
         size_t index = 0;
         leading.values([&](long double value) {
             if (index == points.size())
                 throw EError(QCoreApplication::translate(
                     "ChartExport", "В столбце данных больше значений, чем точек"));
-            csv.Number(Extended(value));
-            row(index++);
+            if (values.empty())
+                values.reserve(DataCsvChunkRows);
+            values.push_back(value);
+            if (++index - first == DataCsvChunkRows) {
+                csv.Post(rows(first, index, std::exchange(values, {})));
+                first = index;
+            }
         });
         if (index != points.size())
             throw EError(QCoreApplication::translate(
                 "ChartExport", "В столбце данных меньше значений, чем точек"));
+        if (index > first)
+            csv.Post(rows(first, index, std::exchange(values, {})));
     }
     csv.Finish();
 }

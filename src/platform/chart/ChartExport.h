@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QThread>
 
 #include <functional>
 #include <optional>
@@ -73,8 +74,13 @@ struct DataColumn
 // locale's decimal separator: for a spreadsheet.
 QByteArray DataText(std::span<const QPointF> points);
 
+// The rows of the data's CSV formatted together on one thread, written to the device in order.
+inline constexpr size_t DataCsvChunkRows = 8192;
+
 // CSV (RFC 4180): a header row, then a row a point with the leading column if it has a name;
 // every value in the shortest form that reads back to it, with a decimal point whatever the
-// locale: for programs. Throws EError when the device fails or the column does not hand over
-// one value a point.
-void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device);
+// locale: for programs. The rows are formatted on up to `cores` threads, the column's values
+// taken on this one. Throws EError when the device fails or the column does not hand over one
+// value a point.
+void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QIODevice &device,
+                  int cores = QThread::idealThreadCount());
