@@ -504,7 +504,9 @@ StartUp StartUpTimes()
 {
     const QString program = Sibling("bench_startup_ladder");
     const QString minimal = Sibling("bench_startup_minimal");
-    // One run each to warm the caches, then the two alternately.
+    // One run each to warm the caches, then the two alternately. The program's own cache too: the
+    // warm-up leaves the font stand-ins in the user's cache folder, so each run timed is a start
+    // after the first, as a user's are.
     StartUpMilliseconds(program);
     StartUpMilliseconds(minimal);
     std::vector<double> programRuns, minimalRuns;

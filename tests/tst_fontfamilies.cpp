@@ -3,7 +3,6 @@
 #include "platform/FontFamilies.h"
 #include "platform/FontStandIns.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -39,13 +38,12 @@ private slots:
     // CTest gives each test a cache folder of its own.
     void standInsAreRememberedForTheNextRun()
     {
-        const QString store = FontStandInStore();
+        const QString store = FontStandInStore(QStringLiteral("tst_fontfamilies"));
         QCOMPARE(store, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                            QStringLiteral("/ladder/fonts.ini"));
+                            QStringLiteral("/ladder/fonts-tst_fontfamilies.txt"));
         const QString arial = InstalledFamily(QStringLiteral("Arial"));
         QVERIFY(QFileInfo(store).isFile());
-        FontStandIns nextRun(nullptr, store,
-                             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        FontStandIns nextRun(nullptr, store);
         QCOMPARE(nextRun.Family(QStringLiteral("Arial")), arial);
         QCOMPARE(nextRun.LookUps(), 0);
     }

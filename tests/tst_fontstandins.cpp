@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +60,7 @@ public:
     }
 
     QString Path(const QString &name) const { return folder_.filePath(name); }
-    QString Store() const { return Path(QStringLiteral("store/fonts.ini")); }
+    QString Store() const { return Path(QStringLiteral("store/fonts.txt")); }
     QString UserFolder() const { return Path(QStringLiteral("user")); }
 
     void InstallLiberation(bool on)
@@ -122,7 +123,6 @@ private:
 const QString Arial = QStringLiteral("Arial");
 const QString DejaVu = QStringLiteral("DejaVu Sans");
 const QString Liberation = QStringLiteral("Liberation Sans");
-const QString Program = QStringLiteral("ladder");
 
 enum class Change
 {
@@ -182,7 +182,7 @@ private slots:
         {
             const Config config = fonts.Load();
             QVERIFY(config);
-            FontStandIns first(config.get(), fonts.Store(), Program);
+            FontStandIns first(config.get(), fonts.Store());
             QCOMPARE(first.Family(Arial), before);
             QCOMPARE(first.Family(DejaVu), DejaVu);
             QCOMPARE(first.Family(Arial), before);
@@ -213,7 +213,7 @@ private slots:
         }
         const Config config = fonts.Load();
         QVERIFY(config);
-        FontStandIns second(config.get(), fonts.Store(), Program);
+        FontStandIns second(config.get(), fonts.Store());
         QCOMPARE(second.Family(Arial), after);
         QCOMPARE(second.Family(DejaVu), DejaVu);
         QCOMPARE(second.LookUps(), lookUps);
@@ -221,44 +221,46 @@ private slots:
 
     void damagedStoreIsLookedUpAgain_data()
     {
-        QTest::addColumn<QByteArray>("from");
-        QTest::addColumn<QByteArray>("to");
+        // What matches `pattern` in the store's text is replaced; without a pattern, all of it.
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QByteArray>("replacement");
         QTest::newRow("answer changed to another installed family")
-            << QByteArray("Arial, Liberation Sans") << QByteArray("Arial, DejaVu Sans");
-        QTest::newRow("answer cut off") << QByteArray(", Liberation Sans") << QByteArray();
-        QTest::newRow("digest changed") << QByteArray("digest=") << QByteArray("digest=0");
-        QTest::newRow("digest lost") << QByteArray("digest=") << QByteArray("lost=");
-        QTest::newRow("another program's") << QByteArray("[ladder]") << QByteArray("[other]");
-        QTest::newRow("not text") << QByteArray() << QByteArray("\xff\xfe\0[\x80=\n=\xc3", 9);
-        QTest::newRow("empty") << QByteArray() << QByteArray();
+            << "Arial\tLiberation Sans" << QByteArray("Arial\tDejaVu Sans");
+        QTest::newRow("answer cut off") << "\tLiberation Sans" << QByteArray();
+        QTest::newRow("answer added") << "$" << QByteArray("Verdana\tDejaVu Sans\n");
+        QTest::newRow("digest changed") << "^." << QByteArray("x");
+        QTest::newRow("digest lost") << "^[^\n]*\n" << QByteArray();
+        QTest::newRow("not text") << QString() << QByteArray("\xff\xfe\0\t\x80\n\t\xc3", 9);
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("far larger than a store") << QString() << QByteArray(100'000, '\t');
     }
     void damagedStoreIsLookedUpAgain()
     {
-        QFETCH(QByteArray, from);
-        QFETCH(QByteArray, to);
+        QFETCH(QString, pattern);
+        QFETCH(QByteArray, replacement);
         FakeFonts fonts;
         fonts.InstallLiberation(true);
         const Config config = fonts.Load();
         QVERIFY(config);
-        FontStandIns(config.get(), fonts.Store(), Program).Family(Arial);
+        FontStandIns(config.get(), fonts.Store()).Family(Arial);
         QFile file(fonts.Store());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray text = file.readAll();
-        if (from.isEmpty()) {
-            text = to;
-        } else {
-            QVERIFY(text.contains(from));
-            text.replace(from, to);
+        QByteArray text = replacement;
+        if (!pattern.isEmpty()) {
+            QString original = QString::fromUtf8(file.readAll());
+            const QRegularExpression damage(pattern);
+            QVERIFY(original.contains(damage));
+            text = original.replace(damage, QString::fromUtf8(replacement)).toUtf8();
         }
         QVERIFY(file.resize(0));
         QCOMPARE(file.write(text), text.size());
         file.close();
 
-        FontStandIns damaged(config.get(), fonts.Store(), Program);
+        FontStandIns damaged(config.get(), fonts.Store());
         QCOMPARE(damaged.Family(Arial), Liberation);
         QCOMPARE(damaged.LookUps(), 1);
         // Written anew, whole.
-        FontStandIns next(config.get(), fonts.Store(), Program);
+        FontStandIns next(config.get(), fonts.Store());
         QCOMPARE(next.Family(Arial), Liberation);
         QCOMPARE(next.LookUps(), 0);
     }
@@ -286,7 +288,7 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (sizeLimit)
                 limit.emplace(0);
-            FontStandIns standIns(config.get(), store, Program);
+            FontStandIns standIns(config.get(), store);
             QCOMPARE(standIns.Family(Arial), Liberation);
             QCOMPARE(standIns.Family(DejaVu), DejaVu);
             QCOMPARE(standIns.Family(Arial), Liberation);

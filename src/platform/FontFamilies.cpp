@@ -8,8 +8,8 @@
 
 QString InstalledFamily(const QString &family)
 {
-    static FontStandIns standIns(nullptr, FontStandInStore(),
-                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    static FontStandIns standIns(
+        nullptr, FontStandInStore(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     return standIns.Family(family);
 }
 

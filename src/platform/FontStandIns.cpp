@@ -3,7 +3,9 @@
 #include "platform/FontStandIns.h"
 
 #include <QCryptographicHash>
-#include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -14,8 +16,8 @@
 #include <utility>
 
 namespace {
-const QString AnswersKey = QStringLiteral("answers");
-const QString DigestKey = QStringLiteral("digest");
+// Larger than any store this program writes: anything beyond is not one.
+constexpr qint64 LargestStore = 64 * 1024;
 
 // Not a guard against anyone: a change to the inputs need only change the digest, and MD5 is the
 // cheapest of Qt's digests here (about 10 instructions a byte, SHA-1 23).
@@ -63,7 +65,7 @@ template <class Each> void ForEachText(FcStrList *list, Each each)
 // With its terminating zero, so that no two lists of texts add up to the same bytes.
 void AddText(QByteArray &inputs, const char *text)
 {
-    inputs.append(text, qsizetype(std::strlen(text) + 1));
+    inputs.append(text, qsizetype(std::strlen(text)) + 1);
 }
 
 // A file's path with what any change to it changes (its times, size and inode), or with its
@@ -86,7 +88,7 @@ void AddFileState(QByteArray &inputs, const char *path)
 }
 
 // What fontconfig's substitution of a family depends on besides the family (FcConfigSubstitute
-// adds the default languages and the program's name, which is the store's group): its version,
+// adds the default languages and the program's name, which names the store): its version,
 // its rules, and which families are installed.
 QByteArray DecisiveDigest(FcConfig *config)
 {
@@ -121,12 +123,10 @@ QString AnswersDigest(const QByteArray &decisive, const QStringList &answers)
 }
 } // namespace
 
-FontStandIns::FontStandIns(FcConfig *config, QString store, QString program)
-    : config_(config), storePath_(std::move(store)), program_(std::move(program))
+FontStandIns::FontStandIns(FcConfig *config, QString store)
+    : config_(config), storePath_(std::move(store))
 {
 }
-
-FontStandIns::~FontStandIns() = default;
 
 QString FontStandIns::Family(const QString &requested)
 {
@@ -140,17 +140,27 @@ QString FontStandIns::Family(const QString &requested)
     return found;
 }
 
+// The store: its digest on the first line, then a line a family: the one asked for, a tab, its
+// stand-in.
 void FontStandIns::Load()
 {
     loaded_ = true;
     decisive_ = DecisiveDigest(config_);
-    if (storePath_.isEmpty())
+    QFile file(storePath_);
+    if (storePath_.isEmpty() || file.size() > LargestStore || !file.open(QIODevice::ReadOnly))
         return;
-    store_ = std::make_unique<QSettings>(storePath_, QSettings::IniFormat);
-    store_->beginGroup(program_);
-    const QStringList answers = store_->value(AnswersKey).toStringList();
-    if (answers.size() % 2 != 0 ||
-        store_->value(DigestKey).toString() != AnswersDigest(decisive_, answers))
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return;
+    QStringList answers;
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        const QStringList pair = lines[line].split(QLatin1Char('\t'));
+        if (pair.size() != 2)
+            return;
+        answers << pair;
+    }
+    if (lines.front() != AnswersDigest(decisive_, answers))
         return;
     for (qsizetype i = 0; i < answers.size(); i += 2)
         answers_.insert(answers[i], answers[i + 1]);
@@ -185,25 +195,36 @@ QString FontStandIns::LookUp(const QString &requested)
     return found;
 }
 
+// Written in place, without the lock and the two fsyncs QSettings or QSaveFile make (8 ms here
+// before the first frame): a torn, interleaved or lost write only fails the digest, and the next
+// run looks up again.
 void FontStandIns::Save()
 {
-    if (!store_)
+    if (storePath_.isEmpty())
         return;
     QStringList requested = answers_.keys();
     std::sort(requested.begin(), requested.end());
     QStringList answers;
-    for (const QString &family : std::as_const(requested))
+    QString text;
+    for (const QString &family : std::as_const(requested)) {
         answers << family << answers_.value(family);
-    store_->setValue(AnswersKey, answers);
-    store_->setValue(DigestKey, AnswersDigest(decisive_, answers));
-    store_->sync();
-    // A store that cannot be written only leaves the next run to look up again.
-    if (store_->status() != QSettings::NoError)
-        store_.reset();
+        text += family + QLatin1Char('\t') + answers_.value(family) + QLatin1Char('\n');
+    }
+    const QByteArray bytes =
+        (AnswersDigest(decisive_, answers) + QLatin1Char('\n') + text).toUtf8();
+    QFile file(storePath_);
+    const bool written = QDir().mkpath(QFileInfo(storePath_).path()) &&
+                         file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes) == bytes.size() && file.flush();
+    // A store that cannot be written is left alone for the rest of the run.
+    if (!written)
+        storePath_.clear();
 }
 
-QString FontStandInStore()
+QString FontStandInStore(const QString &program)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + QStringLiteral("/ladder/fonts.ini");
+    return cache.isEmpty()
+               ? QString()
+               : cache + QStringLiteral("/ladder/fonts-") + program + QStringLiteral(".txt");
 }

@@ -10,14 +10,10 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <memory>
-
-class QSettings;
-
 // Which installed family fontconfig draws a requested one with: the family itself when a font
 // carries it, else the first installed one among fontconfig's substitutes for it ("Arial" gives
 // "Liberation Sans" where that is installed). Working that out walks fontconfig's whole rule set
-// (about a million instructions a family), so the answers are kept in an INI file and taken from
+// (about a million instructions a family), so the answers are kept in a file and taken from
 // there while nothing that decides them has changed: fontconfig's version, the languages it
 // substitutes for, every configuration file it read (its path, times, size and inode: a file it
 // reads now and did not read before, such as a user's own, changes the list), and every family
@@ -27,11 +23,9 @@ class QSettings;
 class FontStandIns
 {
 public:
-    // Asks `config` (nullptr: fontconfig's current configuration). `store` is the INI file
-    // (empty: nothing is remembered); the answers go in the group `program`, since fontconfig's
-    // rules may test the program's name.
-    FontStandIns(FcConfig *config, QString store, QString program);
-    ~FontStandIns();
+    // Asks `config` (nullptr: fontconfig's current configuration) and remembers in the file
+    // `store` (empty: nothing is remembered).
+    FontStandIns(FcConfig *config, QString store);
 
     QString Family(const QString &requested);
 
@@ -45,17 +39,16 @@ private:
 
     FcConfig *config_;
     QString storePath_;
-    QString program_;
     bool loaded_ = false;
     // The digest of what decides the answers in this run.
     QByteArray decisive_;
     QHash<QString, QString> answers_;
     // Case-folded, made at the first look-up.
     QSet<QString> installed_;
-    std::unique_ptr<QSettings> store_;
     int lookUps_ = 0;
 };
 
-// The file the program's stand-ins are remembered in: `ladder/fonts.ini` in the user's cache
-// folder (`$XDG_CACHE_HOME`, `~/.cache` by default); empty where there is none.
-QString FontStandInStore();
+// The file a program's stand-ins are remembered in: `ladder/fonts-<program>.txt` in the user's
+// cache folder (`$XDG_CACHE_HOME`, `~/.cache` by default), one a program since fontconfig's
+// rules may test the program's name; empty where there is no such folder.
+QString FontStandInStore(const QString &program);
