@@ -9,9 +9,17 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsEffect>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 
@@ -36,8 +44,8 @@ QByteArray SavedPdf(TChart &chart)
 }
 
 // The printed PDF holds what the saved one does, as drawing and text: no image, the title and
-// every other text in the same order, the same fonts, and about the same size.
-void CompareWithSaved(TChart &chart, const QByteArray &printedBytes)
+// every other text in the same order, the same fonts, and, unless `anySize`, about the same size.
+void CompareWithSaved(TChart &chart, const QByteArray &printedBytes, bool anySize = false)
 {
     const QByteArray savedBytes = SavedPdf(chart);
     const PdfContents printed(printedBytes);
@@ -84,7 +92,7 @@ void CompareWithSaved(TChart &chart, const QByteArray &printedBytes)
     QVERIFY(saved.FontCount() >= 2);
     QCOMPARE(printed.FontCount(), saved.FontCount());
     // The page's own size and the printer's settings add a little.
-    QVERIFY2(printedBytes.size() < savedBytes.size() * 3 / 2 + 4096,
+    QVERIFY2(anySize || printedBytes.size() < savedBytes.size() * 3 / 2 + 4096,
              qPrintable(QStringLiteral("printed %1 bytes, saved %2")
                             .arg(printedBytes.size())
                             .arg(savedBytes.size())));
@@ -168,6 +176,44 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(user.printed);
         CompareWithSaved(form.Chart(), ReadAll(path));
+        QCOMPARE(form.TakeErrors(), QStringList());
+    }
+
+    // The print preview's page, drawn from the pictures it recorded onto a PDF of its own, is
+    // the chart's lines and text too.
+    void previewShowsDrawing()
+    {
+        SimulatedForm form;
+        QByteArray shown;
+        int polls = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            // One more round once it shows, for its pages to be drawn.
+            if (!dialog || !dialog->isVisible() || ++polls < 3)
+                return;
+            QGraphicsScene *page = dialog->findChild<QGraphicsView *>()->scene();
+            // The page keeps a pixmap of itself for the screen, and its shadow is drawn
+            // through one: the pictures it recorded are drawn here as they are.
+            for (QGraphicsItem *item : page->items()) {
+                item->setCacheMode(QGraphicsItem::NoCache);
+                if (QGraphicsEffect *effect = item->graphicsEffect())
+                    effect->setEnabled(false);
+            }
+            QBuffer buffer(&shown);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(1200);
+            QPainter painter(&pdf);
+            page->render(&painter);
+            painter.end();
+            dialog->reject();
+        });
+        poll.start(5);
+        Command(form.Chart(), QStringLiteral("Предварительный просмотр…"))->trigger();
+        poll.stop();
+        QVERIFY(!shown.isEmpty());
+        CompareWithSaved(form.Chart(), shown, true);
         QCOMPARE(form.TakeErrors(), QStringList());
     }
 };
