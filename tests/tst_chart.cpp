@@ -415,6 +415,53 @@ private slots:
         }
     }
 
+    void resizedChartKeepsItsBackgroundAndTitle_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("larger") << QSize(620, 500);
+        QTest::newRow("smaller") << QSize(320, 260);
+    }
+    // Resized, the chart's background still fills it and its title stays centred over the room
+    // within its margins, on the row above the plot.
+    void resizedChartKeepsItsBackgroundAndTitle()
+    {
+        QFETCH(QSize, size);
+        const QColor background(166, 202, 240);
+        ChartFixture chart(Curve(QStringLiteral("trajectory")));
+        chart->SetColor(background);
+        QFont bold;
+        bold.setBold(true);
+        chart->SetTitle(QStringLiteral("Траектория"), bold, Qt::black);
+        Settle();
+        chart->resize(size);
+        Settle();
+        const ChartInspector inspect(*chart);
+        const QImage shown = inspect.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect view = inspect.View()->rect();
+        const QMargins margins = inspect.Chart()->margins();
+        for (const QPoint corner : {QPoint(view.right() - 2, view.bottom() - 2),
+                                    QPoint(view.right() - 2, 2), QPoint(2, view.bottom() - 2)})
+            QCOMPARE(QColor(shown.pixel(corner * ratio)), background);
+        // The title's pixels: the dark ones within the margins above the plot and the half
+        // label box of the left axis's top label.
+        const int above = int((inspect.Chart()->plotArea().top() - 10) * ratio);
+        int left = shown.width();
+        int right = -1;
+        for (int y = 0; y < above; ++y)
+            for (int x = int(margins.left() * ratio); x < (view.width() - margins.right()) * ratio;
+                 ++x)
+                if (qGray(shown.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right >= left);
+        const double centre = (left + right + 1) / 2.0 / ratio;
+        const double room = (margins.left() + view.width() - margins.right()) / 2.0;
+        QVERIFY2(std::fabs(centre - room) <= 2,
+                 qPrintable(QStringLiteral("title at %1, room at %2").arg(centre).arg(room)));
+    }
+
     // The mapping of a chart puts each point where Qt Charts does, to the bit.
     void mappingIsWhereQtChartsDraws()
     {

@@ -8,7 +8,9 @@
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QScopedValueRollback>
 #include <QStringList>
 
@@ -314,10 +316,11 @@ void AxisRanges::LayOutPlot()
     qreal right = 0;
     qreal bottom = 0;
     chart_->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const QRectF background = chart_->rect().adjusted(left, top, -right, -bottom);
     const QMargins margins = chart_->margins();
-    QRectF room = chart_->rect()
-                      .adjusted(left, top, -right, -bottom)
-                      .adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    QRectF room =
+        background.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    PlaceTitleAndBackground(background, room);
     // Qt Charts' title takes its line and a pixel.
     if (!chart_->title().isEmpty())
         room.adjust(0, DrawnAxes::BoxHeight(chart_->titleFont()) + 1, 0, 0);
@@ -325,6 +328,38 @@ void AxisRanges::LayOutPlot()
     drawn_->SetPlot(room, plot);
     if (plot.isValid() && plot != chart_->plotArea())
         chart_->setPlotArea(plot);
+}
+
+// Around a plot placed by hand Qt Charts' layout places neither the chart's background nor its
+// title (nor gives the title its text): both go where it put them, the title centred at the
+// top of the room within the margins, cut short with "…" where it is wider.
+void AxisRanges::PlaceTitleAndBackground(const QRectF &background, const QRectF &room)
+{
+    // The title is the chart's lowest text (its axes' texts, hidden, lie above).
+    QGraphicsTextItem *title = nullptr;
+    for (QGraphicsItem *item : chart_->childItems()) {
+        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && !title)
+            title = text;
+        else if (auto *rect = qgraphicsitem_cast<QGraphicsRectItem *>(item);
+                 rect && rect->zValue() < 0 && rect->rect() != background)
+            rect->setRect(background);
+    }
+    if (!title)
+        return;
+    // The title's box, as a label's, is its text with a pixel and a half besides.
+    const double besides = 2;
+    const QFontMetricsF metrics(chart_->titleFont());
+    QString text = chart_->title();
+    if (metrics.horizontalAdvance(text) + besides > room.width())
+        text = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room.width() - besides));
+    const double width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text) + besides;
+    if (text != shownTitle_ || width != title->textWidth()) {
+        title->setHtml(text);
+        title->setTextWidth(width);
+        shownTitle_ = text;
+    }
+    const QPointF centre = (room.center() - title->boundingRect().center()).toPoint();
+    title->setPos(centre.x(), room.top());
 }
 
 // The bottom axis's text ends under the plot's right edge, the left one's at its top, each in

@@ -7,6 +7,7 @@
 
 #include <QMarginsF>
 #include <QObject>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -78,6 +79,7 @@ private:
     void ShowEnds();
     void SetChartMargins();
     void PlaceEnds();
+    void PlaceTitleAndBackground(const QRectF &background, const QRectF &room);
 
     QChart *chart_;
     QCategoryAxis *axisX_;
@@ -96,6 +98,8 @@ private:
     DrawnAxes *drawn_;
     // The chart's margins without the room for the texts at the axes' ends.
     QMarginsF baseMargins_;
+    // The title's text as last shown, cut short where it had no room.
+    QString shownTitle_;
     bool setting_ = false;
     bool layingOut_ = false;
     bool layOutQueued_ = false;
