@@ -1,13 +1,15 @@
 // The figures of `make bench`, printed as one table: the sweep beside a bare loop of its
 // arithmetic, the data's tilts in the chart's order beside the fast sweep, painting the chart
-// after sweeps of different sizes, a click to the painted chart, the peak memory of the largest
-// sweep, and the start-up beside a minimal chart program, then the fall's view: an animation
-// frame with every toggle on, and a click with every step's path on beside one without. The
-// memory and the start-up run other programs of this folder as child processes.
+// after sweeps of different sizes, the data's CSV on all cores beside one, a click to the painted
+// chart, the peak memory of the largest sweep, and the start-up beside a minimal chart program,
+// then the fall's view: an animation frame with every toggle on, and a click with every step's path
+// on beside one without. The memory and the start-up run other programs of this folder as child
+// processes.
 #include "SweepSetup.h"
 #include "model/ParallelSweep.h"
 #include "model/SweepOrder.h"
 #include "platform/TApplication.h"
+#include "platform/chart/ChartExport.h"
 #include "platform/chart/ChartInspector.h"
 
 #include <QCoreApplication>
@@ -46,6 +48,8 @@ constexpr int StartUpRuns = 151;
 // The longest sweep the program makes.
 constexpr long long FramePoints = MaxSweepPoints;
 constexpr long long TiltPoints = MaxSweepPoints;
+// The data's CSV of a small sweep and of the largest.
+constexpr long long DataCsvRows[] = {1'000, MaxSweepPoints};
 // Sweeps of one to ten chunks, on all cores beside one: where more cores start to pay.
 constexpr long long ChunkedPoints[] = {5'000, 10'000, 15'000, 20'000, 30'000, 40'000, 80'000};
 
@@ -223,6 +227,33 @@ void Paint(benchmark::State &state)
         state.SkipWithError("the sweep made another number of points");
 }
 
+// A device that takes every byte and keeps none: the save's work without the disk's.
+class DiscardingDevice : public QIODevice
+{
+public:
+    DiscardingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override { return size; }
+};
+
+// The data's CSV after a sweep, with its tilt column, as «Сохранить данные…» writes it, on all
+// cores and on one by turns; the one-core time is the counter Serial.
+void DataCsv(benchmark::State &state)
+{
+    TForm1 &form = SweptWindow(state.range(0));
+    const auto save = [&form](int cores) {
+        DiscardingDevice device;
+        return Timed(
+            [&] { WriteDataCsv(form.Series1->Points(), form.Chart1->SavedColumn, device, cores); });
+    };
+    ByTurns(
+        state, "Serial", [&] { return save(AllCores()); }, [&] { return save(1); });
+    if (form.Series1->Count() != state.range(0))
+        state.SkipWithError("the sweep made another number of points");
+}
+
 void ClickToPainted(benchmark::State &state)
 {
     TForm1 &form = Window();
@@ -352,6 +383,8 @@ void Register()
         ->UseManualTime();
     for (const long long points : {61LL, 600'001LL, 6'000'001LL})
         common(benchmark::RegisterBenchmark("Paint", Paint))->Arg(points)->UseManualTime();
+    for (const long long rows : DataCsvRows)
+        common(benchmark::RegisterBenchmark("DataCsv", DataCsv))->Arg(rows)->UseManualTime();
     common(benchmark::RegisterBenchmark("ClickToPainted", ClickToPainted))
         ->Iterations(3)
         ->UseRealTime();
@@ -630,6 +663,13 @@ int main(int argc, char *argv[])
                       Grouped(static_cast<long long>(time("drawn/" + arg))) + " drawn)",
                   Fixed(paint, 3) + " ms", "after 61 points " + Fixed(small, 3) + " ms",
                   paint / small, judged ? "≤ 2.00" : "", !judged || paint / small <= 2);
+    }
+    for (const long long rows : DataCsvRows) {
+        const std::string arg = std::to_string(rows);
+        table.Row("Save the data's CSV, " + Grouped(rows) + " rows with the tilts, all cores",
+                  Fixed(time("DataCsv/" + arg), 3) + " ms",
+                  "one core " + Fixed(time("Serial/" + arg), 3) + " ms",
+                  time("DataCsv/" + arg) / time("Serial/" + arg));
     }
     const double click = time("ClickToPainted/") / 1000;
     table.Row("Click to painted, " + Grouped(ClickPoints) + " points", Fixed(click, 3) + " s", {},

@@ -16,6 +16,9 @@ class CsvText
 public:
     explicit CsvText(QByteArray &text) : text_(text) {}
 
+    // Room for so many bytes more, so that the rows to come need not move the text.
+    void Reserve(qsizetype bytes) { text_.reserve(text_.size() + bytes); }
+
     // A field of plain text that needs no quotes: a header, a name.
     void Text(const char *text);
     void Number(double value);

@@ -256,6 +256,9 @@ void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QI
     // No thread for a file of one chunk, and none that would find no chunk of its own.
     const size_t helpers = std::min(size_t(std::max(cores, 1) - 1), chunks > 0 ? chunks - 1 : 0);
     core::ParallelCsv csv(device, int(helpers));
+    // A double takes at most 24 characters, a long double 28, each with its comma or the row's end.
+    constexpr qsizetype MostRowBytes = 2 * 25 + 1;
+    constexpr qsizetype MostLeadingRowBytes = MostRowBytes + 29;
     const QByteArray name = leading.name;
     csv.Post([name](CsvText &header) {
         if (!name.isEmpty())
@@ -268,6 +271,8 @@ void WriteDataCsv(std::span<const QPointF> points, const DataColumn &leading, QI
     const auto rows = [points](size_t first, size_t end, std::vector<long double> values) {
         return [points, first, end, values = std::move(values)](CsvText &text) {
             const bool withLeading = !values.empty();
+            text.Reserve(qsizetype(end - first) *
+                         (withLeading ? MostLeadingRowBytes : MostRowBytes));
             for (size_t index = first; index < end; ++index) {
                 if (withLeading)
                     text.Number(Extended(values[index - first]));
