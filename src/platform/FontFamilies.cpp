@@ -27,3 +27,8 @@ QFont Bold(QFont font)
     font.setBold(true);
     return font;
 }
+
+QFont DefaultFont()
+{
+    return PixelFont(QStringLiteral("MS Sans Serif"), 11);
+}

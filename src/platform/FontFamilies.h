@@ -20,3 +20,10 @@ QString InstalledFamily(const QString &family);
 QFont PixelFont(const QString &family, int pixelHeight);
 
 QFont Bold(QFont font);
+
+// The font of every text that no window sets one for (menus, tooltips, the error box, Qt's own
+// dialogs): the forms' own, "MS Sans Serif" at 11 pixels, so that the program draws in the fonts
+// its windows load anyway. Qt Charts measures a chart's title with a text item made in the
+// application's font; any other default was loaded for that alone, a font engine of about 2.3
+// million instructions before the first frame.
+QFont DefaultFont();

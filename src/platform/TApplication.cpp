@@ -1,5 +1,5 @@
-// The application object: the Qt application with an installed default font, the main form, the
-// message loop and the guard that shows failures.
+// The application object: the Qt application with the forms' font as its default, the main form,
+// the message loop and the guard that shows failures.
 #include "platform/TApplication.h"
 
 #include "core/Extended.h"
@@ -7,7 +7,6 @@
 #include "platform/FontFamilies.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,11 +20,7 @@ TApplication::TApplication(int &argc, char **argv)
     // A test runner may have made the Qt application already.
     if (!QApplication::instance())
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    // The default family is often a generic name ("Sans Serif") that no font carries; the chart
-    // and the error box take their fonts from it.
-    QFont font = QApplication::font();
-    font.setFamily(InstalledFamily(font.family()));
-    QApplication::setFont(font);
+    QApplication::setFont(DefaultFont());
     Application = this;
 }
 
