@@ -1,7 +1,7 @@
 // The chart's data as CSV, its rows formatted on several threads: the text of a plain row-by-row
 // loop across chunk boundaries, with threads refused, on a device that fails at any byte, with a
-// data column of the wrong length; never more than a few chunks ahead of the device, and no
-// thread left behind.
+// data column of the wrong length, a chunk whose allocation fails; never more than a few chunks
+// ahead of the device, and no thread left behind.
 #include "core/Errors.h"
 #include "core/ParallelCsv.h"
 #include "core/SharedWork.h"
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -281,6 +282,62 @@ private slots:
         } catch (const EError &error) {
             QCOMPARE(error.Message(), message);
         }
+        QCOMPARE(Threads(), threads);
+    }
+
+    // A chunk whose formatting fails (here an allocation) ends the writing with its failure:
+    // nothing of it or after it reaches the device, the chunks more than a few past it are never
+    // formatted, and no thread is left.
+    void failingChunkStopsTheRest_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<int>("cores");
+        QTest::newRow("the first") << 0 << 4;
+        QTest::newRow("the sixth") << 5 << 4;
+        QTest::newRow("the sixth, one core") << 5 << 1;
+        QTest::newRow("the last") << 39 << 4;
+    }
+    void failingChunkStopsTheRest()
+    {
+        QFETCH(int, failing);
+        QFETCH(int, cores);
+        constexpr int Chunks = 40;
+        constexpr int Rows = 1000;
+        const auto chunk = [](int index) {
+            return [index](CsvText &text) {
+                for (int row = 0; row < Rows; ++row) {
+                    text.Number(double(index * Rows + row) / 3);
+                    text.EndRow();
+                }
+            };
+        };
+        QByteArray before;
+        for (int index = 0; index < failing; ++index) {
+            CsvText text(before);
+            chunk(index)(text);
+        }
+        RoomDevice device(1 << 30);
+        std::atomic<int> begun = 0;
+        const qsizetype threads = Threads();
+        try {
+            core::ParallelCsv csv(device, cores - 1);
+            for (int index = 0; index < Chunks; ++index) {
+                csv.Post([&, index](CsvText &text) {
+                    ++begun;
+                    if (index == failing)
+                        throw std::bad_alloc();
+                    chunk(index)(text);
+                });
+            }
+            csv.Finish();
+            QFAIL("the writing went on after a chunk failed");
+        } catch (const std::bad_alloc &) {
+        }
+        // Every chunk before it that could wait no longer was written, and nothing else.
+        const int window = cores * core::ParallelCsv::UnwrittenPerThread;
+        QVERIFY(before.startsWith(device.written));
+        QVERIFY(device.written.count('\n') >= qsizetype(std::max(failing - window, 0)) * Rows);
+        QVERIFY(begun <= failing + window + 1);
         QCOMPARE(Threads(), threads);
     }
 };
