@@ -394,6 +394,24 @@ private slots:
         }
         image = image.convertToFormat(QImage::Format_RGB32);
         QVERIFY(!image.isNull());
+        if (output == Output::Png || output == Output::Svg) {
+            // Each axis label's text is in the picture, where the chart draws it.
+            const ChartInspector inspect(chart);
+            const QPointF view = inspect.View()->pos();
+            for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+                for (const DrawnAxes::DrawnLabel &label : inspect.DrawnLabels(orientation)) {
+                    const QRect box =
+                        QRectF((label.box.topLeft() + view) * scale, label.box.size() * scale)
+                            .toAlignedRect() &
+                        image.rect();
+                    int dark = 0;
+                    for (int y = box.top(); y <= box.bottom(); ++y)
+                        for (int x = box.left(); x <= box.right(); ++x)
+                            dark += qGray(image.pixel(x, y)) < 128;
+                    QVERIFY2(dark > 0, qPrintable(label.text));
+                }
+            }
+        }
         const Grid screenGrid = MeasureGrid(screen, grid);
         const Stroke onScreen = MeasureCurve(screen);
         QVERIFY(screenGrid.thickness > 0 && screenGrid.spacing > 0 && onScreen.thickness > 0);
