@@ -7,7 +7,6 @@
 #include "core/SharedWork.h"
 #include "platform/chart/ChartExport.h"
 
-#include <QDir>
 #include <QIODevice>
 #include <QTest>
 
@@ -15,8 +14,11 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,34 +118,35 @@ private:
     const CountedColumn *column_;
 };
 
-// The threads of this process.
-qsizetype Threads()
-{
-    return QDir(QStringLiteral("/proc/self/task"))
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-        .size();
-}
-
-// While it lives, the shared work starts at most so many helper threads; the system refuses
-// the rest.
-class ThreadQuota
+// While it lives, starts the shared work's helper threads and counts those whose work has not
+// ended; past `allowed` the system refuses them. Counting the process's threads would not do: a
+// thread that has been joined may still be listed for a moment while the kernel ends it.
+class HelperThreads
 {
 public:
-    explicit ThreadQuota(int allowed)
+    explicit HelperThreads(int allowed = std::numeric_limits<int>::max())
     {
         core::SharedWork::SetStarter([this, allowed](std::function<void()> body) {
-            if (started_++ >= allowed)
+            if (started_ >= allowed)
                 throw std::system_error(
                     std::make_error_code(std::errc::resource_unavailable_try_again));
-            return std::jthread(std::move(body));
+            ++started_;
+            ++unfinished_;
+            return std::jthread([this, body = std::move(body)] {
+                body();
+                --unfinished_;
+            });
         });
     }
-    ~ThreadQuota() { core::SharedWork::SetStarter({}); }
-    ThreadQuota(const ThreadQuota &) = delete;
-    ThreadQuota &operator=(const ThreadQuota &) = delete;
+    ~HelperThreads() { core::SharedWork::SetStarter({}); }
+    HelperThreads(const HelperThreads &) = delete;
+    HelperThreads &operator=(const HelperThreads &) = delete;
+
+    int Unfinished() const { return unfinished_; }
 
 private:
     std::atomic<int> started_ = 0;
+    std::atomic<int> unfinished_ = 0;
 };
 
 // Where two texts first differ, for a failure's message.
@@ -195,15 +198,11 @@ private slots:
         const QByteArray expected = RowByRow(points, withLeading);
         CountedColumn column(points.size());
         RoomDevice device(expected.size(), &column);
-        const qsizetype threads = Threads();
-        {
-            std::optional<ThreadQuota> quota;
-            if (threadsAllowed >= 0)
-                quota.emplace(threadsAllowed);
-            WriteDataCsv(points, withLeading ? column.column : DataColumn{}, device, cores);
-        }
+        HelperThreads helpers(threadsAllowed >= 0 ? threadsAllowed
+                                                  : std::numeric_limits<int>::max());
+        WriteDataCsv(points, withLeading ? column.column : DataColumn{}, device, cores);
         QVERIFY2(device.written == expected, FirstDifference(device.written, expected));
-        QCOMPARE(Threads(), threads);
+        QCOMPARE(helpers.Unfinished(), 0);
         // The unwritten chunks, each thread's two, and the one the column is filling.
         const size_t unwritten = size_t(cores) * core::ParallelCsv::UnwrittenPerThread + 1;
         QVERIFY2(device.mostAhead <= unwritten * DataCsvChunkRows,
@@ -233,7 +232,7 @@ private slots:
         const qint64 fits = room < 0 ? whole.size() - 1 : room;
         CountedColumn column(points.size());
         RoomDevice device(fits, &column);
-        const qsizetype threads = Threads();
+        HelperThreads helpers;
         try {
             WriteDataCsv(points, column.column, device, cores);
             QFAIL("the save went on after the device failed");
@@ -242,7 +241,7 @@ private slots:
         }
         QVERIFY2(device.written == whole.left(fits),
                  FirstDifference(device.written, whole.left(fits)));
-        QCOMPARE(Threads(), threads);
+        QCOMPARE(helpers.Unfinished(), 0);
         if (room >= 0) {
             const size_t chunksWritten = size_t(fits) / (whole.size() / 40) + 1;
             const size_t most =
@@ -275,14 +274,14 @@ private slots:
         QFETCH(QString, message);
         CountedColumn column{size_t(values)};
         RoomDevice device(1 << 30);
-        const qsizetype threads = Threads();
+        HelperThreads helpers;
         try {
             WriteDataCsv(Points(points), column.column, device, 4);
             QFAIL("a column of the wrong length was written");
         } catch (const EError &error) {
             QCOMPARE(error.Message(), message);
         }
-        QCOMPARE(Threads(), threads);
+        QCOMPARE(helpers.Unfinished(), 0);
     }
 
     // A chunk whose formatting fails (here an allocation) ends the writing with its failure:
@@ -318,7 +317,7 @@ private slots:
         }
         RoomDevice device(1 << 30);
         std::atomic<int> begun = 0;
-        const qsizetype threads = Threads();
+        HelperThreads helpers;
         try {
             core::ParallelCsv csv(device, cores - 1);
             for (int index = 0; index < Chunks; ++index) {
@@ -338,7 +337,7 @@ private slots:
         QVERIFY(before.startsWith(device.written));
         QVERIFY(device.written.count('\n') >= qsizetype(std::max(failing - window, 0)) * Rows);
         QVERIFY(begun <= failing + window + 1);
-        QCOMPARE(Threads(), threads);
+        QCOMPARE(helpers.Unfinished(), 0);
     }
 };
 
