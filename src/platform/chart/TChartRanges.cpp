@@ -37,8 +37,10 @@ void TChart::ResetZoom()
 
 void TChart::FitData(const PlotBounds &bounds)
 {
+    // The plot the bounds were fitted for: set, they may have the plot placed anew at once.
+    const QSizeF plot = PlotInView().size();
     ranges_->Set(bounds);
-    dataFit_ = {ranges_->Current(), PlotInView().size()};
+    dataFit_ = {ranges_->Current(), plot};
 }
 
 // The room kept for markers is worked out for the plot's size; a plot of another size that still
