@@ -12,6 +12,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QGraphicsItem>
 #include <QList>
 #include <QPen>
 #include <QPointF>
@@ -28,7 +29,6 @@ class ChartIconStrip;
 class ChartView;
 class QAction;
 class QCategoryAxis;
-class QGraphicsItem;
 class QChart;
 class QLineSeries;
 class QXYSeries;
@@ -211,6 +211,13 @@ private:
     };
     // Qt Charts' new series at its place in the stack, on the axes; its item, if it made one.
     QGraphicsItem *AddDrawn(QXYSeries *drawn, ChartStack place);
+    // On the screen each series' item keeps the pixels it drew, so that the chart painted again
+    // (an exposure, the readout, a frame of the animation) puts its lines back instead of
+    // stroking their thousands of segments again; a picture for another device has them drawn
+    // anew, as lines on a vector device and at its own pixels on a finer one. CacheLines: every
+    // series' and copy's item as the device now wants.
+    QGraphicsItem::CacheMode LineCache() const;
+    void CacheLines();
     // The pens of a series and its copies, and the copies it uses, for the device now; whether
     // that number changed. WeighAll: each series in its colour now.
     bool Weigh(SeriesPair &pair, const QColor &color);

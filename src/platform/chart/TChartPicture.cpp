@@ -24,6 +24,7 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
 {
     HideReadout();
     inPicture_ = true;
+    CacheLines();
     picturePixels_ = std::hypot(chartToDevice.m11(), chartToDevice.m12());
     pictureVector_ = vector;
     pictureBackground_ = background;
@@ -57,6 +58,7 @@ void TChart::BeginPicture(const QTransform &chartToDevice, bool vector, Backgrou
 void TChart::EndPicture()
 {
     inPicture_ = false;
+    CacheLines();
     if (pictureBackground_ == Background::White) {
         setAutoFillBackground(screenAutoFill_);
         chart_->setBackgroundPen(screenBorder_);

@@ -60,12 +60,30 @@ QGraphicsItem *TChart::AddDrawn(QXYSeries *drawn, ChartStack place)
     for (QGraphicsItem *item : chart_->childItems()) {
         if (!before.contains(item)) {
             item->setZValue(StackZ(place));
+            item->setCacheMode(LineCache());
             added = item;
         }
     }
     drawn->attachAxis(axisX_);
     drawn->attachAxis(axisY_);
     return added;
+}
+
+QGraphicsItem::CacheMode TChart::LineCache() const
+{
+    return inPicture_ ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache;
+}
+
+void TChart::CacheLines()
+{
+    for (const SeriesPair &pair : series_) {
+        if (pair.item)
+            pair.item->setCacheMode(LineCache());
+        for (const LineCopy &copy : pair.copies) {
+            if (copy.item)
+                copy.item->setCacheMode(LineCache());
+        }
+    }
 }
 
 QColor TChart::ColorOf(std::size_t index) const
