@@ -178,6 +178,6 @@ void TChart::SetAxisTitles(const QString &x, const QString &y)
 void TChart::SetMargins(int pixels)
 {
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
-    ranges_->LayOutPlot();
+    // Places the plot again too.
     ranges_->SetMargins(QMarginsF(pixels, pixels, pixels, pixels));
 }
